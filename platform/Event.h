@@ -1,0 +1,29 @@
+// A manual-reset event: once set it stays signalled until reset.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace kv {
+
+class ManualResetEvent {
+public:
+    explicit ManualResetEvent(bool initiallySet = false) : m_set(initiallySet) {}
+    ManualResetEvent(const ManualResetEvent&) = delete;
+    ManualResetEvent& operator=(const ManualResetEvent&) = delete;
+
+    void Set();
+    void Reset();
+    // A zero-time wait: true when signalled. Lock-free, cheap enough to ask before every line.
+    bool IsSet() const { return m_set.load(std::memory_order_acquire); }
+    // Waits up to timeoutMs milliseconds; true when the event was or became signalled.
+    bool Wait(unsigned timeoutMs);
+
+private:
+    std::atomic<bool> m_set;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+};
+
+}  // namespace kv

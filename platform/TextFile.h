@@ -1,0 +1,49 @@
+// Text-mode file reading with the behaviour of the Windows C runtime's "rt" mode on any file:
+// CR LF arrives as LF (a lone CR stays), a Ctrl-Z byte (0x1A) ends the file, and Gets behaves as
+// fgets. Other bytes, NUL included, are passed on as they are.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace kv {
+
+class TextFileReader {
+public:
+    TextFileReader() = default;
+    ~TextFileReader();
+    TextFileReader(const TextFileReader&) = delete;
+    TextFileReader& operator=(const TextFileReader&) = delete;
+
+    // Opens path for reading. Returns false (and stays closed) when the path is null, the file
+    // cannot be opened, or it names a folder.
+    bool Open(const char* path);
+    void Close();
+    bool IsOpen() const { return m_file != nullptr; }
+
+    // fgets: reads at most size - 1 bytes into buf, stopping after an LF, and terminates them with
+    // NUL. Returns buf, or nullptr when nothing could be read (end of file or a read error; buf is
+    // then left as it was). Sets the end-of-file indicator when the end (or a Ctrl-Z) is reached.
+    char* Gets(char* buf, int size);
+
+    bool Eof() const { return m_eof; }
+    bool Error() const { return m_error; }
+
+    // Back to the first byte; clears the end-of-file and error indicators.
+    void Rewind();
+
+private:
+    // Next byte after text-mode translation, or EOF at the end, at a Ctrl-Z or on a read error.
+    int NextChar();
+    bool Fill();
+
+    std::FILE* m_file = nullptr;
+    unsigned char m_buf[65536];
+    size_t m_pos = 0;
+    size_t m_len = 0;
+    bool m_eof = false;
+    bool m_error = false;
+    bool m_ctrlZ = false;
+};
+
+}  // namespace kv
