@@ -33,17 +33,17 @@ public:
     void Rewind();
 
 private:
-    // Next byte after text-mode translation, or EOF at the end, at a Ctrl-Z or on a read error.
-    int NextChar();
+    // Moves the unread bytes to the front of the buffer and reads more after them. Stops the
+    // source at a Ctrl-Z byte. False when no byte could be added (the source has ended).
     bool Fill();
 
     std::FILE* m_file = nullptr;
     unsigned char m_buf[65536];
-    size_t m_pos = 0;
-    size_t m_len = 0;
+    size_t m_pos = 0;              // next unread byte of m_buf
+    size_t m_len = 0;              // bytes held in m_buf
+    bool m_sourceDone = false;     // the file gave its last byte, a Ctrl-Z was met, or a read failed
     bool m_eof = false;
     bool m_error = false;
-    bool m_ctrlZ = false;
 };
 
 }  // namespace kv

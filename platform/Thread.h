@@ -38,6 +38,9 @@ public:
 
 private:
     struct State;
+    // The thread's body: waits to be resumed (or given up), runs proc, records its result.
+    static void Run(std::shared_ptr<State> state);
+
     std::shared_ptr<State> m_state;
     std::thread m_thread;
 };

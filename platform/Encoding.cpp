@@ -1,0 +1,210 @@
+// UTF-8 is coded here directly; CP932 goes through the C library's iconv, which needs no locale.
+#include "platform/Encoding.h"
+#include "platform/Utf8.h"
+
+#include <iconv.h>
+
+namespace kv {
+
+namespace {
+bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+}  // namespace
+
+namespace detail {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+size_t DecodeUtf8(const unsigned char* s, size_t n, size_t i, char32_t* cp) {
+    const unsigned char b = s[i];
+    size_t len;
+    char32_t c, min;
+    if (b < 0x80) {
+        *cp = b;
+        return 1;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+        len = 2, c = b & 0x1F, min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3, c = b & 0x0F, min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4, c = b & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (n - i < len) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        if ((s[i + k] & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (s[i + k] & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || IsSurrogate(c)) return 0;
+    *cp = c;
+    return len;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::AppendUtf8;
+using detail::DecodeUtf8;
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsCp932Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsCp932Trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+// Length of the CP932 character at s[i]: 2 for a lead byte with a trail byte after it, else 1.
+size_t Cp932CharLength(const unsigned char* s, size_t n, size_t i) {
+    return (IsCp932Lead(s[i]) && i + 1 < n && IsCp932Trail(s[i + 1])) ? 2 : 1;
+}
+
+// One conversion descriptor per thread and direction, opened on first use.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Converter() {
+        if (Ok()) iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool Ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    // Converts in[0..inBytes) into out, which must be large enough for the whole result. Returns
+    // false when the input holds a sequence that has no form in the target.
+    bool Convert(const char* in, size_t inBytes, char* out, size_t outBytes, size_t* written) {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char* src = const_cast<char*>(in);
+        char* dst = out;
+        size_t left = outBytes;
+        const size_t r = iconv(m_cd, &src, &inBytes, &dst, &left);
+        *written = outBytes - left;
+        return r != static_cast<size_t>(-1) && inBytes == 0;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+Converter& Cp932Decoder() {
+    thread_local Converter conv("WCHAR_T", "CP932");
+    return conv;
+}
+
+Converter& Cp932Encoder() {
+    thread_local Converter conv("CP932", "WCHAR_T");
+    return conv;
+}
+
+// Decodes the CP932 character of len bytes at s, or U+FFFD when it has no meaning.
+wchar_t DecodeCp932Char(const unsigned char* s, size_t len) {
+    Converter& conv = Cp932Decoder();
+    wchar_t w[2];
+    size_t written = 0;
+    if (conv.Ok() && conv.Convert(reinterpret_cast<const char*>(s), len, reinterpret_cast<char*>(w),
+                                  sizeof w, &written) &&
+        written == sizeof(wchar_t)) {
+        return w[0];
+    }
+    return static_cast<wchar_t>(kReplacement);
+}
+
+}  // namespace
+
+std::string WideToAnsi(const std::wstring& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = static_cast<char32_t>(text[i]);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+            const char32_t low = static_cast<char32_t>(text[i + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        if (c > 0x10FFFF || IsSurrogate(c)) c = kReplacement;
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+// Bytes below 0x80 are ASCII in both encodings. A run of bytes at or above 0x80 is taken as UTF-8
+// when the whole run is well-formed UTF-8; otherwise it is read as CP932 from its start, pair by
+// pair (a trail byte may lie in the ASCII range), until a character starts with an ASCII byte.
+std::wstring AnsiToWide(const std::string& text) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    std::wstring out;
+    out.reserve(n);
+    size_t i = 0;
+    while (i < n) {
+        if (s[i] < 0x80) {
+            out += static_cast<wchar_t>(s[i++]);
+            continue;
+        }
+        size_t end = i;
+        while (end < n && s[end] >= 0x80) ++end;
+        bool utf8 = true;
+        for (size_t k = i; k < end;) {
+            char32_t cp;
+            const size_t len = DecodeUtf8(s, end, k, &cp);
+            if (len == 0) {
+                utf8 = false;
+                break;
+            }
+            k += len;
+        }
+        if (utf8) {
+            while (i < end) {
+                char32_t cp = 0;
+                i += DecodeUtf8(s, end, i, &cp);
+                out += static_cast<wchar_t>(cp);
+            }
+            continue;
+        }
+        while (i < n && s[i] >= 0x80) {
+            const size_t len = Cp932CharLength(s, n, i);
+            out += DecodeCp932Char(s + i, len);
+            i += len;
+        }
+    }
+    return out;
+}
+
+std::string EncodeCp932(const std::wstring& text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    Converter& conv = Cp932Encoder();
+    for (wchar_t w : text) {
+        if (static_cast<char32_t>(w) < 0x80) {
+            out += static_cast<char>(w);
+            continue;
+        }
+        char bytes[8];
+        size_t written = 0;
+        if (conv.Ok() && conv.Convert(reinterpret_cast<const char*>(&w), sizeof w, bytes,
+                                      sizeof bytes, &written) &&
+            written > 0) {
+            out.append(bytes, written);
+        } else {
+            out += '?';
+        }
+    }
+    return out;
+}
+
+}  // namespace kv

@@ -1,0 +1,198 @@
+// Programs are started with posix_spawnp, without a shell. A detached thread waits for each child,
+// so no child is left as a zombie of this process however long it runs.
+#include "platform/Process.h"
+
+#include "platform/FileSystem.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+namespace kv {
+
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// Whitespace for the quoting of GetProcessCommandLine: the ASCII spaces and the Unicode ones,
+// without regard to the locale, so that any splitter that treats them as separators keeps the word.
+bool IsWhitespace(wchar_t c) {
+    switch (c) {
+    case L' ': case L'\t': case L'\n': case L'\v': case L'\f': case L'\r':
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
+    case 0x3000:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+std::mutex g_argsMutex;
+bool g_argsSet = false;
+std::vector<std::wstring> g_args;
+
+// The arguments as the kernel holds them, for a process whose main did not record them.
+std::vector<std::wstring> ReadOwnArguments() {
+    std::vector<std::wstring> args;
+    std::FILE* f = std::fopen("/proc/self/cmdline", "rbe");
+    if (!f) return args;
+    std::string content;
+    char buf[4096];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) content.append(buf, got);
+    std::fclose(f);
+    for (size_t pos = 0; pos < content.size();) {
+        size_t nul = content.find('\0', pos);
+        if (nul == std::string::npos) nul = content.size();
+        args.push_back(FromNativePath(content.substr(pos, nul - pos)));
+        pos = nul + 1;
+    }
+    return args;
+}
+
+}  // namespace
+
+// The first word names the program and knows no escapes: it runs to the next quote when it starts
+// with one, else to the next blank. In the other words a quote switches quoting on and off, two
+// quotes inside a quoted part give one literal quote and end the part, and backslashes count only
+// in front of a quote.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine) {
+    std::vector<std::wstring> words;
+    const size_t n = commandLine.size();
+    size_t i = 0;
+    while (i < n && IsBlank(commandLine[i])) ++i;
+    if (i == n) return words;
+
+    std::wstring word;
+    if (commandLine[i] == L'"') {
+        ++i;
+        while (i < n && commandLine[i] != L'"') word += commandLine[i++];
+        if (i < n) ++i;
+    } else {
+        while (i < n && !IsBlank(commandLine[i])) word += commandLine[i++];
+    }
+    words.push_back(word);
+
+    word.clear();
+    bool haveWord = false;
+    bool quoted = false;
+    while (i < n) {
+        const wchar_t c = commandLine[i];
+        if (IsBlank(c) && !quoted) {
+            if (haveWord) words.push_back(word);
+            word.clear();
+            haveWord = false;
+            ++i;
+        } else if (c == L'\\') {
+            size_t count = 0;
+            while (i < n && commandLine[i] == L'\\') ++count, ++i;
+            if (i < n && commandLine[i] == L'"') {
+                word.append(count / 2, L'\\');
+                if (count % 2) {
+                    word += L'"';
+                    ++i;
+                }
+            } else {
+                word.append(count, L'\\');
+            }
+            haveWord = true;
+        } else if (c == L'"') {
+            haveWord = true;
+            ++i;
+            if (!quoted) {
+                quoted = true;
+            } else if (i < n && commandLine[i] == L'"') {
+                word += L'"';
+                ++i;
+                quoted = false;
+            } else {
+                quoted = false;
+            }
+        } else {
+            word += c;
+            haveWord = true;
+            ++i;
+        }
+    }
+    if (haveWord) words.push_back(word);
+    return words;
+}
+
+bool StartProcess(const std::wstring& commandLine) {
+    const std::vector<std::wstring> words = SplitCommandLine(commandLine);
+    if (words.empty() || words[0].empty()) return false;
+    std::vector<std::string> native;
+    for (const std::wstring& w : words) native.push_back(ToNativePath(w));
+    std::vector<char*> argv;
+    for (std::string& s : native) argv.push_back(&s[0]);
+    argv.push_back(nullptr);
+
+    // The child starts with no blocked signals, the default actions, and none of our descriptors
+    // beyond the standard three.
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0) return false;
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attr, &signals);
+    sigfillset(&signals);
+    posix_spawnattr_setsigdefault(&attr, &signals);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) return false;
+
+    try {
+        std::thread([pid] {
+            int status;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread the child is still running; it is reaped when this process ends.
+    }
+    return true;
+}
+
+void SetProcessArguments(int argc, char** argv) {
+    std::lock_guard<std::mutex> lock(g_argsMutex);
+    g_args.clear();
+    for (int i = 0; i < argc && argv && argv[i]; ++i) g_args.push_back(FromNativePath(argv[i]));
+    g_argsSet = true;
+}
+
+std::wstring GetProcessCommandLine() {
+    std::vector<std::wstring> args;
+    {
+        std::lock_guard<std::mutex> lock(g_argsMutex);
+        args = g_argsSet ? g_args : ReadOwnArguments();
+    }
+    std::wstring line;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::wstring& arg = args[i];
+        if (i) line += L' ';
+        bool quote = arg.empty() || arg.front() == L'"';
+        for (wchar_t c : arg) quote = quote || IsWhitespace(c);
+        if (quote) line += L'"';
+        line += arg;
+        if (quote) line += L'"';
+    }
+    return line;
+}
+
+}  // namespace kv

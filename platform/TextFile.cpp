@@ -1,0 +1,117 @@
+// Text-mode reading over a large buffer. Each Gets copies whole runs between line ends with memchr
+// and memcpy; only a CR needs a look at the byte after it, and a CR that ends the buffer keeps its
+// place while the next block is read behind it, so CR LF pairs split between two reads still
+// arrive as one LF.
+#include "platform/TextFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace kv {
+
+namespace {
+constexpr unsigned char kCtrlZ = 0x1A;
+}
+
+TextFileReader::~TextFileReader() { Close(); }
+
+bool TextFileReader::Open(const char* path) {
+    Close();
+    if (!path) return false;
+    // "e": the descriptor is not inherited by programs we start.
+    std::FILE* file = std::fopen(path, "rbe");
+    if (!file) return false;
+    struct stat st;
+    if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(file);
+        return false;
+    }
+    // The reader keeps its own buffer; a second one inside stdio would only copy twice.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    m_file = file;
+    m_pos = m_len = 0;
+    m_sourceDone = m_eof = m_error = false;
+    return true;
+}
+
+void TextFileReader::Close() {
+    if (m_file) std::fclose(m_file);
+    m_file = nullptr;
+    m_pos = m_len = 0;
+    m_sourceDone = m_eof = m_error = false;
+}
+
+void TextFileReader::Rewind() {
+    if (!m_file) return;
+    std::rewind(m_file);  // also clears the stream's own error indicator
+    m_pos = m_len = 0;
+    m_sourceDone = m_eof = m_error = false;
+}
+
+bool TextFileReader::Fill() {
+    if (m_pos > 0) {
+        std::memmove(m_buf, m_buf + m_pos, m_len - m_pos);
+        m_len -= m_pos;
+        m_pos = 0;
+    }
+    size_t got = 0;
+    if (!m_sourceDone) {
+        const size_t want = sizeof m_buf - m_len;
+        got = std::fread(m_buf + m_len, 1, want, m_file);
+        if (got < want) {
+            m_sourceDone = true;
+            if (std::ferror(m_file)) m_error = true;
+        }
+        if (const void* z = std::memchr(m_buf + m_len, kCtrlZ, got)) {
+            got = static_cast<const unsigned char*>(z) - (m_buf + m_len);
+            m_sourceDone = true;
+        }
+        m_len += got;
+    }
+    if (got == 0) {
+        if (!m_error) m_eof = true;
+        return false;
+    }
+    return true;
+}
+
+char* TextFileReader::Gets(char* buf, int size) {
+    if (!m_file || !buf || size <= 0) return nullptr;
+    const size_t room = static_cast<size_t>(size) - 1;
+    size_t out = 0;
+    while (out < room) {
+        if (m_pos == m_len && !Fill()) break;
+        const unsigned char* p = m_buf + m_pos;
+        const size_t n = std::min(m_len - m_pos, room - out);
+        const void* lf = std::memchr(p, '\n', n);
+        const size_t span = lf ? static_cast<const unsigned char*>(lf) - p + 1 : n;
+        const void* cr = std::memchr(p, '\r', lf ? span - 1 : n);
+        if (!cr) {
+            std::memcpy(buf + out, p, span);
+            out += span;
+            m_pos += span;
+            if (lf) break;
+            continue;
+        }
+        const size_t k = static_cast<const unsigned char*>(cr) - p;
+        std::memcpy(buf + out, p, k);
+        out += k;
+        m_pos += k;
+        // m_buf[m_pos] is a CR. When it is the last byte held, read on to see what follows it.
+        if (m_pos + 1 == m_len && Fill()) continue;
+        if (m_pos + 1 < m_len && m_buf[m_pos + 1] == '\n') {
+            buf[out++] = '\n';
+            m_pos += 2;
+            break;
+        }
+        buf[out++] = '\r';
+        m_pos += 1;
+    }
+    if (out == 0 && room > 0) return nullptr;
+    buf[out] = '\0';
+    return buf;
+}
+
+}  // namespace kv
