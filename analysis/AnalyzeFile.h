@@ -1,0 +1,31 @@
+// The analysis of one file: existence, binary test, reading, figures, checks and detail text.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/AnalyzeItem.h"
+#include "analysis/PluginHost.h"
+#include "analysis/ThreadControl.h"
+#include "model/KvNcCode.h"
+
+// Analyses the file folder/fileName of item with the settings and plug-ins of params and writes the
+// outcome into item (status last). 0: stopped while reading, item untouched; -1: the reader failed
+// (status "解析失敗"); 1: every other outcome (missing, cannot be opened, binary, analysed).
+int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item);
+
+// A new NUL-terminated copy of text in the ANSI code page (UTF-8), allocated with malloc, which the
+// caller frees; a null text gives an empty string. Null only when memory is lacking.
+char* WideToAnsi(const wchar_t* text);
+
+// True when the file's bytes, read as 16-bit little-endian units, hold a unit of value 0 to 8; a
+// last odd byte counts as a unit with a zero high byte. False when the file cannot be read.
+bool IsBinaryFile(std::FILE* file);
+
+// Appends the detail section of one plug-in with hits to detail: the header "--name--" (with
+// " | 基準値名 : name = value" before the closing hyphens when the check has a reference value),
+// then one line "NNNNN | text" per hit. An index outside the program gets an empty text.
+void AppendDetailSection(std::wstring& detail, const PluginEntry& entry,
+                         const std::vector<uint32_t>& hits, const CKvNcCodePtrArray& program);
