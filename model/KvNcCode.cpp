@@ -1,0 +1,227 @@
+// The block classes, their lengths, bounding boxes and tessellation, and the program container.
+// This file and NcGeometry.cpp are all that a check plug-in's own copy of the model needs.
+#include "model/KvNcCode.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "model/NcGeometry.h"
+
+namespace {
+
+// The copy is released with free by the destructor, inside this library.
+char* CopyText(const char* text) {
+    char* copy = ::strdup(text ? text : "");
+    if (!copy) throw std::bad_alloc();
+    return copy;
+}
+
+// Widens [min, max] by p, axis by axis, with strict comparisons.
+void Widen(const NcPoint& p, NcPoint* min, NcPoint* max) {
+    if (p.x < min->x) min->x = p.x;
+    if (p.y < min->y) min->y = p.y;
+    if (p.z < min->z) min->z = p.z;
+    if (p.x > max->x) max->x = p.x;
+    if (p.y > max->y) max->y = p.y;
+    if (p.z > max->z) max->z = p.z;
+}
+
+// The quarter-turn angle k * pi / 2 as the nearest float.
+constexpr float QuadrantAngle(int k) { return static_cast<float>(k * (M_PI / 2.0)); }
+
+}  // namespace
+
+// --- CKvNcCode -------------------------------------------------------------------------------
+
+CKvNcCode::CKvNcCode(const char* text_, uint32_t modalFlags_, uint32_t wordFlags_, float feedrate_,
+                     NcPoint endPoint_)
+    : text(CopyText(text_)),
+      modalFlags(modalFlags_),
+      wordFlags(wordFlags_),
+      feedrate(feedrate_),
+      endPoint(endPoint_) {}
+
+CKvNcCode::~CKvNcCode() { std::free(text); }
+
+int CKvNcCode::GetType() const { return NCTYPE_PLAIN; }
+
+float CKvNcCode::GetLength(const NcPoint*) const { return 0.0f; }
+
+void CKvNcCode::GetBoundingBox(const NcPoint*, NcPoint* min, NcPoint* max) const {
+    *min = endPoint;
+    *max = endPoint;
+}
+
+void CKvNcCode::Offset(const NcPoint* d) {
+    endPoint.x += d->x;
+    endPoint.y += d->y;
+    endPoint.z += d->z;
+}
+
+// --- CKvNcCodeLine ---------------------------------------------------------------------------
+
+CKvNcCodeLine::CKvNcCodeLine(const char* text_, uint32_t modalFlags_, uint32_t wordFlags_,
+                             float feedrate_, NcPoint endPoint_)
+    : CKvNcCode(text_, modalFlags_, wordFlags_, feedrate_, endPoint_) {}
+
+CKvNcCodeLine::~CKvNcCodeLine() = default;
+
+int CKvNcCodeLine::GetType() const { return NCTYPE_LINE; }
+
+float CKvNcCodeLine::GetLength(const NcPoint* start) const {
+    const float dx = endPoint.x - start->x;
+    const float dy = endPoint.y - start->y;
+    const float dz = endPoint.z - start->z;
+    const double x = dx, y = dy, z = dz;
+    const float s = static_cast<float>((x * x + y * y) + z * z);
+    return static_cast<float>(SafeSqrt(s));
+}
+
+void CKvNcCodeLine::GetBoundingBox(const NcPoint* start, NcPoint* min, NcPoint* max) const {
+    *min = *start;
+    *max = *start;
+    Widen(endPoint, min, max);
+}
+
+// --- CKvNcCodeArc ----------------------------------------------------------------------------
+
+CKvNcCodeArc::CKvNcCodeArc(const char* text_, uint32_t modalFlags_, NcPoint center_,
+                           uint32_t wordFlags_, float feedrate_, NcPoint endPoint_, float radius_,
+                           float startAngle_, float sweepAngle_, float tolerance)
+    : CKvNcCode(text_, modalFlags_, wordFlags_, feedrate_, endPoint_),
+      center(center_),
+      radius(radius_),
+      startAngle(startAngle_),
+      sweepAngle(sweepAngle_) {
+    // An exception here runs the destructors of points and of the base, which free both.
+    Tessellate(tolerance);
+}
+
+CKvNcCodeArc::~CKvNcCodeArc() = default;
+
+int CKvNcCodeArc::GetType() const { return NCTYPE_ARC; }
+
+float CKvNcCodeArc::GetLength(const NcPoint*) const {
+    double h;
+    switch (GetPlane(modalFlags)) {
+    case NcPlane::ZX: h = static_cast<double>(endPoint.y) - center.y; break;
+    case NcPlane::YZ: h = static_cast<double>(endPoint.x) - center.x; break;
+    default: h = static_cast<double>(endPoint.z) - center.z; break;
+    }
+    const double l = static_cast<double>(sweepAngle) * radius;
+    return static_cast<float>(SafeSqrt(h * h + l * l));
+}
+
+void CKvNcCodeArc::GetBoundingBox(const NcPoint* start, NcPoint* min, NcPoint* max) const {
+    *min = *start;
+    *max = *start;
+    Widen(endPoint, min, max);
+
+    const double e = static_cast<double>(startAngle) + sweepAngle;
+    const float lo = e > startAngle ? startAngle : static_cast<float>(e);
+    const float hi = e < startAngle ? startAngle : static_cast<float>(e);
+
+    // The extremes of the circle on the in-plane axes: a is the axis of the zero direction, b the
+    // axis toward which the angle grows.
+    float* maxA;
+    float* maxB;
+    float* minA;
+    float* minB;
+    float ca, cb;
+    switch (GetPlane(modalFlags)) {
+    case NcPlane::ZX:
+        maxA = &max->x; maxB = &max->z; minA = &min->x; minB = &min->z;
+        ca = center.x; cb = center.z;
+        break;
+    case NcPlane::YZ:
+        maxA = &max->z; maxB = &max->y; minA = &min->z; minB = &min->y;
+        ca = center.z; cb = center.y;
+        break;
+    default:
+        maxA = &max->y; maxB = &max->x; minA = &min->y; minB = &min->x;
+        ca = center.y; cb = center.x;
+        break;
+    }
+    const double r = radius;
+    for (int k = -7; k <= 7; ++k) {
+        const float c = QuadrantAngle(k);
+        if (!(lo < c && c < hi)) continue;
+        // The extreme is assigned, not compared: it replaces what start and end gave.
+        switch (k & 3) {
+        case 0: *maxA = static_cast<float>(ca + r); break;
+        case 1: *maxB = static_cast<float>(cb + r); break;
+        case 2: *minA = static_cast<float>(ca - r); break;
+        case 3: *minB = static_cast<float>(cb - r); break;
+        }
+    }
+}
+
+void CKvNcCodeArc::Offset(const NcPoint* d) {
+    CKvNcCode::Offset(d);
+    center.x += d->x;
+    center.y += d->y;
+    center.z += d->z;
+    for (NcPoint& p : points) {
+        p.x += d->x;
+        p.y += d->y;
+        p.z += d->z;
+    }
+}
+
+void CKvNcCodeArc::Tessellate(float tolerance) {
+    if (!(tolerance > 0.0f)) return;
+    const unsigned n = GetArcDivisionCount(radius, sweepAngle, tolerance);
+    const float nf = static_cast<float>(n);
+    const float step = sweepAngle / nf;
+    points.clear();
+    points.reserve(n);
+    // The rise per segment along each axis; only the normal axis uses it.
+    const float hx = static_cast<float>((static_cast<double>(endPoint.x) - center.x) / nf);
+    const float hy = static_cast<float>((static_cast<double>(endPoint.y) - center.y) / nf);
+    const float hz = static_cast<float>((static_cast<double>(endPoint.z) - center.z) / nf);
+    const NcPlane plane = GetPlane(modalFlags);
+    const double r = radius;
+    for (unsigned k = 1; k < n; ++k) {
+        const float kf = static_cast<float>(k);
+        const double a = startAngle + static_cast<double>(step) * kf;
+        const double s = static_cast<float>(std::sin(a));
+        const double c = static_cast<float>(std::cos(a));
+        NcPoint p;
+        switch (plane) {
+        case NcPlane::ZX:
+            p.x = static_cast<float>(center.x + c * r);
+            p.y = static_cast<float>(center.y + static_cast<double>(kf) * hy);
+            p.z = static_cast<float>(center.z + s * r);
+            break;
+        case NcPlane::YZ:
+            p.x = static_cast<float>(center.x + static_cast<double>(kf) * hx);
+            p.y = static_cast<float>(center.y + s * r);
+            p.z = static_cast<float>(center.z + c * r);
+            break;
+        default:
+            p.x = static_cast<float>(center.x + s * r);
+            p.y = static_cast<float>(center.y + c * r);
+            p.z = static_cast<float>(center.z + static_cast<double>(kf) * hz);
+            break;
+        }
+        points.push_back(p);
+    }
+    points.push_back(endPoint);
+}
+
+// --- CKvNcCodePtrArray -----------------------------------------------------------------------
+
+CKvNcCodePtrArray::CKvNcCodePtrArray()
+    : machiningStartPoint{0.0f, 0.0f, 200.0f},
+      rapidFeedrate(16000.0f),
+      arcTolerance(0.001f),
+      leastInputIncrement(0.001f) {}
+
+CKvNcCodePtrArray::~CKvNcCodePtrArray() { RemoveAll(); }
+
+void CKvNcCodePtrArray::RemoveAll() {
+    for (size_t i = 0; i < size(); ++i) delete at(i);
+    clear();
+}

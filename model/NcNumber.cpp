@@ -1,0 +1,53 @@
+#include "model/NcNumber.h"
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cstring>
+
+#include <fast_float/fast_float.h>
+
+namespace {
+
+bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The C runtime's own parser under the "C" locale, for what the fast decimal parser does not
+// read (hexadecimal, inf, nan).
+double ParseWithRuntime(const char* begin, const char* end) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    char buffer[260];
+    size_t length = static_cast<size_t>(end - begin);
+    if (length > sizeof buffer - 1) length = sizeof buffer - 1;
+    std::memcpy(buffer, begin, length);
+    buffer[length] = '\0';
+    if (!cLocale) return 0.0;
+    return strtod_l(buffer, nullptr, cLocale);
+}
+
+}  // namespace
+
+double ParseNcNumber(const char* begin, const char* end) {
+    const char* p = begin;
+    while (p < end && IsCSpace(*p)) ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end) return 0.0;
+    const char c = *p;
+    const bool decimal = IsDigit(c) || (c == '.' && p + 1 < end && IsDigit(p[1]));
+    if (decimal) {
+        if (c == '0' && p + 1 < end && (p[1] == 'x' || p[1] == 'X')) return ParseWithRuntime(begin, end);
+        // The sign is taken here, so that a second sign ("--5") reads as no number at all.
+        double value = 0.0;
+        fast_float::from_chars(p, end, value);
+        return negative ? -value : value;
+    }
+    if (c == 'i' || c == 'I' || c == 'n' || c == 'N') return ParseWithRuntime(begin, end);
+    return 0.0;
+}

@@ -1,0 +1,144 @@
+#include "model/NcReader.h"
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "model/NcGeometry.h"
+#include "model/NcWordParser.h"
+#include "model/StopSignal.h"
+
+namespace {
+
+constexpr int kLineBufferSize = 260;
+constexpr double kTwoPi = 2.0 * M_PI;
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The counts handed to the continue check are 32-bit; a file of more pieces than that reports the
+// largest count.
+int32_t CheckCount(long long n) { return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n); }
+
+// The modal state that the reader carries from piece to piece.
+struct ReaderState {
+    NcPoint position;     // after the words read so far
+    NcPoint blockStart;   // where the next block starts: the end of the last motion block
+    uint32_t modalFlags;
+    float modalFeedrate;
+};
+
+// Resolves the arc of a G02 or G03 block from its start S, end P and offset O (I, J, K).
+std::unique_ptr<CKvNcCode> MakeArc(const char* text, uint32_t modalFlags, uint32_t wordFlags,
+                                   float feedrate, const NcPoint& start, const NcPoint& end,
+                                   const NcPoint& offset, float tolerance) {
+    const NcPoint center = {start.x + offset.x, start.y + offset.y, start.z + offset.z};
+    const double a0 = GetPlaneAngle(start, center, modalFlags);
+    const bool clockwise = (modalFlags & MODAL_G02) != 0;
+    double sweep;
+    if (IsSamePlanePoint(start, end, modalFlags)) {
+        sweep = clockwise ? kTwoPi : -kTwoPi;
+    } else {
+        sweep = GetPlaneAngle(end, center, modalFlags) - a0;
+        if (clockwise && sweep < 0.0) sweep += kTwoPi;
+        if (!clockwise && sweep > 0.0) sweep -= kTwoPi;
+    }
+    const float radius = GetVectorLength(offset);
+    return std::make_unique<CKvNcCodeArc>(text, modalFlags, center, wordFlags, feedrate, end,
+                                          radius, static_cast<float>(a0),
+                                          static_cast<float>(sweep), tolerance);
+}
+
+// Makes the block of one piece and advances the state. piece is the line buffer, NUL-terminated.
+std::unique_ptr<CKvNcCode> MakeBlock(char* piece, ReaderState& s, const CKvNcCodePtrArray& program) {
+    // The token runs from the first byte that is no line end up to the next line end, where the
+    // piece is cut; line ends in front of it stay in the piece's text.
+    char* token = piece;
+    while (IsLineEnd(*token)) ++token;
+    if (*token == '\0') return std::make_unique<CKvNcCode>("", s.modalFlags, 0, 0.0f, s.position);
+    char* cut = token;
+    while (*cut != '\0' && !IsLineEnd(*cut)) ++cut;
+    *cut = '\0';
+
+    NcPoint offset = {0.0f, 0.0f, 0.0f};
+    uint32_t wordFlags = 0;
+    ParseNcWords(token, s.position, offset, s.modalFlags, wordFlags, s.modalFeedrate,
+                 program.leastInputIncrement);
+    if (!(wordFlags & WORD_MOTION_MASK))
+        return std::make_unique<CKvNcCode>(piece, s.modalFlags, wordFlags, 0.0f, s.position);
+
+    std::unique_ptr<CKvNcCode> block;
+    if (s.modalFlags & MODAL_G00) {
+        block = std::make_unique<CKvNcCodeLine>(piece, s.modalFlags, wordFlags,
+                                                program.rapidFeedrate, s.position);
+    } else if (s.modalFlags & MODAL_G01) {
+        block = std::make_unique<CKvNcCodeLine>(piece, s.modalFlags, wordFlags, s.modalFeedrate,
+                                                s.position);
+    } else if (s.modalFlags & (MODAL_G02 | MODAL_G03)) {
+        block = MakeArc(piece, s.modalFlags, wordFlags, s.modalFeedrate, s.blockStart, s.position,
+                        offset, program.arcTolerance);
+    } else {
+        // A coordinate before any motion mode: a rapid move that takes no time, and G00 from here
+        // on. Its text is the token alone.
+        s.modalFlags |= MODAL_G00;
+        block = std::make_unique<CKvNcCodeLine>(token, s.modalFlags, wordFlags, 0.0f, s.position);
+    }
+    s.blockStart = s.position;
+    return block;
+}
+
+int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
+    char line[kLineBufferSize];
+    long long lineCount = 0;
+    while (file.Gets(line, kLineBufferSize)) ++lineCount;
+    file.Rewind();
+    if (lineCount == 0) return -1;
+    program.reserve(static_cast<size_t>(lineCount));
+
+    ReaderState state = {program.machiningStartPoint, program.machiningStartPoint, 0, 0.0f};
+    long long lineIndex = 0;
+    for (;;) {
+        if (file.Eof()) return 1;
+        if (ContinueCallback(CheckCount(lineIndex), CheckCount(lineCount)) == 0) return 0;
+        ++lineIndex;
+        if (!file.Gets(line, kLineBufferSize)) return 1;
+        std::unique_ptr<CKvNcCode> block = MakeBlock(line, state, program);
+        program.push_back(block.get());
+        block.release();
+    }
+}
+
+}  // namespace
+
+int ReadNcProgram(kv::TextFileReader* file, CKvNcCodePtrArray* program) {
+    if (!program) return -1;
+    program->RemoveAll();
+    if (!file || !file->IsOpen()) return -1;
+    int result;
+    try {
+        result = ReadBlocks(*file, *program);
+    } catch (const std::bad_alloc&) {
+        result = -1;
+    } catch (const std::length_error&) {
+        // An arc whose tessellation asks for more points than an array can hold.
+        result = -1;
+    }
+    if (result != 1) program->RemoveAll();
+    return result;
+}
+
+int ParseNcFile(const char* path, CKvNcCodePtrArray* program) {
+    if (!program) return -1;
+    program->RemoveAll();
+    if (!path) return -1;
+    kv::TextFileReader file;
+    if (!file.Open(path)) return -1;
+    const int result = ReadNcProgram(&file, program);
+    file.Close();
+    if (result != 1) {
+        program->RemoveAll();
+        return result;
+    }
+    return program->empty() ? -1 : 1;
+}
