@@ -1,0 +1,195 @@
+#include "analysis/AnalyzeFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/NcMetrics.h"
+#include "model/NcProgram.h"
+#include "model/NcReader.h"
+#include "platform/Encoding.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+// Opens path for the binary test: a plain file only. Folders, pipes and devices are refused
+// (a pipe would block the open or the reading), as the original platform refuses to open them.
+std::FILE* OpenRegularFileForReading(const std::wstring& path) {
+    const int fd = ::open(kv::ToNativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) ::close(fd);
+    return file;
+}
+
+// The results of one file, gathered before they are written into the record.
+struct Outcome {
+    ModeValues timeByMode;
+    SpeedClassValues timeBySpeed;
+    ModeValues lengthByMode;
+    SpeedClassValues lengthBySpeed;
+    ModeValues minX, maxX, minY, maxY, minZ, maxZ;
+    SpeedClassValues minXS, maxXS, minYS, maxYS, minZS, maxZS;
+};
+
+void SetStatus(AnalyzeItem* item, const wchar_t* status) {
+    std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
+    item->status = status;
+}
+
+}  // namespace
+
+char* WideToAnsi(const wchar_t* text) {
+    // UTF-8 takes up to 3 bytes per UTF-16 unit, more than the 2 of a double-byte code page, so
+    // the buffer is sized by the converted text.
+    const std::string ansi = text ? kv::WideToAnsi(std::wstring(text)) : std::string();
+    char* copy = static_cast<char*>(std::malloc(ansi.size() + 1));
+    if (!copy) return nullptr;
+    std::memcpy(copy, ansi.c_str(), ansi.size() + 1);
+    return copy;
+}
+
+bool IsBinaryFile(std::FILE* file) {
+    if (!file) return false;
+    unsigned char buf[65536];
+    size_t carry = 0;  // an odd byte left over from the previous read
+    for (;;) {
+        const size_t got = std::fread(buf + carry, 1, sizeof(buf) - carry, file);
+        const size_t total = carry + got;
+        const size_t whole = total & ~static_cast<size_t>(1);
+        for (size_t i = 0; i < whole; i += 2) {
+            if (buf[i + 1] == 0 && buf[i] <= 8) return true;
+        }
+        if (got == 0) {
+            // The end: a last single byte is a unit whose high byte is 0.
+            return total > whole && buf[whole] <= 8;
+        }
+        carry = total - whole;
+        if (carry) buf[0] = buf[whole];
+    }
+}
+
+void AppendDetailSection(std::wstring& detail, const PluginEntry& entry,
+                         const std::vector<uint32_t>& hits, const CKvNcCodePtrArray& program) {
+    detail += L"--";
+    detail += entry.checkName;
+    if (!entry.referenceName.empty()) {
+        wchar_t value[64];
+        std::swprintf(value, sizeof(value) / sizeof(value[0]), L"%9.4f", entry.referenceValue);
+        detail += L" | 基準値名 : ";
+        detail += entry.referenceName;
+        detail += L" = ";
+        detail += value;
+    }
+    detail += L"--\r\n";
+    for (const uint32_t index : hits) {
+        wchar_t number[32];
+        std::swprintf(number, sizeof(number) / sizeof(number[0]), L"%05llu",
+                      static_cast<unsigned long long>(index) + 1);
+        detail += number;
+        detail += L" | ";
+        // An index beyond the program (a faulty plug-in) names no block: its text stays empty.
+        if (index < program.size() && program[index] && program[index]->text) {
+            detail += kv::AnsiToWide(program[index]->text);
+        }
+        detail += L"\r\n";
+    }
+}
+
+int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item) {
+    if (!item) return 1;
+    const std::wstring path = kv::MakePath(L"", item->folder, item->fileName, L"");
+
+    if (!kv::PathExists(path)) {
+        SetStatus(item, kStatusFileMissing);
+        return 1;
+    }
+    std::FILE* file = OpenRegularFileForReading(path);
+    if (!file) {
+        SetStatus(item, kStatusError);
+        return 1;
+    }
+    const bool binary = IsBinaryFile(file);
+    std::fclose(file);
+    if (binary) {
+        SetStatus(item, kStatusBinaryFile);
+        return 1;
+    }
+
+    CKvNcCodePtrArray program;
+    SetArcTolerance(program, 0.0f);
+    SetRapidFeedrate(program, params.rapidFeedrate);
+    SetMachiningStartPoint(program, params.machiningStartPoint);
+    program.leastInputIncrement =
+        params.leastInputIncrement > 0.0f ? params.leastInputIncrement : 0.0001f;
+
+    int read;
+    {
+        char* ansiPath = WideToAnsi(path.c_str());
+        read = ParseNcFile(ansiPath, &program);
+        std::free(ansiPath);
+    }
+    if (read == 0) return 0;
+    if (read != 1) {
+        SetStatus(item, kStatusParseFailed);
+        return -1;
+    }
+
+    Outcome out;
+    out.timeByMode = GetTimeByMode(program);
+    out.timeBySpeed = GetTimeBySpeed(program, params.speedBound);
+    out.lengthByMode = GetLengthByMode(program);
+    out.lengthBySpeed = GetLengthBySpeed(program, params.speedBound);
+    GetRangeByMode(program, out.minX, out.maxX, out.minY, out.maxY, out.minZ, out.maxZ);
+    GetRangeBySpeed(program, params.speedBound, out.minXS, out.maxXS, out.minYS, out.maxYS,
+                    out.minZS, out.maxZS);
+
+    // The record may hold fewer hit lists than there are plug-ins (or more): the lists that both
+    // have are filled, each from its own plug-in.
+    const size_t checks = std::min(item->hits.size(), params.pluginEntries.size());
+    std::vector<std::vector<uint32_t>> hits(checks);
+    std::vector<bool> answered(checks, false);
+    std::wstring detail;
+    for (size_t i = 0; i < checks; ++i) {
+        const PluginEntry& entry = params.pluginEntries[i];
+        if (CallCheckNcCode(entry, &program, hits[i]) != 1) continue;
+        answered[i] = true;
+        if (!hits[i].empty()) AppendDetailSection(detail, entry, hits[i], program);
+    }
+    program.RemoveAll();
+
+    std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
+    item->timeByMode = out.timeByMode;
+    item->timeBySpeed = out.timeBySpeed;
+    item->lengthByMode = out.lengthByMode;
+    item->lengthBySpeed = out.lengthBySpeed;
+    item->minXByMode = out.minX;
+    item->maxXByMode = out.maxX;
+    item->minYByMode = out.minY;
+    item->maxYByMode = out.maxY;
+    item->minZByMode = out.minZ;
+    item->maxZByMode = out.maxZ;
+    item->minXBySpeed = out.minXS;
+    item->maxXBySpeed = out.maxXS;
+    item->minYBySpeed = out.minYS;
+    item->maxYBySpeed = out.maxYS;
+    item->minZBySpeed = out.minZS;
+    item->maxZBySpeed = out.maxZS;
+    // A plug-in that did not answer 1 leaves its list as it was.
+    for (size_t i = 0; i < checks; ++i) {
+        if (answered[i]) item->hits[i] = std::move(hits[i]);
+    }
+    item->detail = std::move(detail);
+    item->status = kStatusAnalyzed;
+    return 1;
+}

@@ -1,0 +1,114 @@
+#include "analysis/ThreadControl.h"
+
+#include <chrono>
+#include <new>
+#include <thread>
+
+#include "analysis/AnalyzeFile.h"
+#include "model/StopSignal.h"
+
+namespace {
+
+constexpr unsigned kStopWaitMs = 5000;
+constexpr unsigned kStopPauseMs = 100;
+// Step of the wait for the end message, which also watches the stop event.
+constexpr unsigned kEndMessagePollMs = 2;
+
+}  // namespace
+
+CThreadControl::CThreadControl() : stopEvent(std::make_shared<kv::ManualResetEvent>(false)) {}
+
+CThreadControl::~CThreadControl() { StopForDestruction(); }
+
+void CThreadControl::StopForDestruction() {
+    if (m_stoppedForDestruction) return;
+    m_stoppedForDestruction = true;
+    Stop();
+}
+
+void CThreadControl::Start() {
+    if (thread || !stopEvent) return;
+    auto created = std::make_unique<kv::Thread>();
+    if (!created->CreateSuspended(&CThreadControl::ThreadProc, this)) return;
+    thread = std::move(created);
+    thread->Resume();
+}
+
+void CThreadControl::Stop() {
+    if (!thread) return;
+    stopEvent->Set();
+    const bool ended = thread->Join(kStopWaitMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStopPauseMs));
+    if (!ended && thread->GetExitCode() == kv::STILL_ACTIVE) {
+        // There is no safe forced end: the thread runs on alone with the parameters and the stop
+        // event it shares, and the event stays signalled so that it stops at its next test.
+        thread->Detach();
+        return;
+    }
+    stopEvent->Reset();
+}
+
+int CThreadControl::Run() {
+    while (!stopEvent->Wait(kv::WAIT_INFINITE)) {
+    }
+    return 0;
+}
+
+bool CThreadControl::IsRunning() const {
+    return thread && thread->IsCreated() && thread->GetExitCode() == kv::STILL_ACTIVE;
+}
+
+unsigned CThreadControl::GetExitCode() const {
+    return thread ? thread->GetExitCode() : kv::STILL_ACTIVE;
+}
+
+unsigned CThreadControl::ThreadProc(void* param) {
+    return static_cast<unsigned>(static_cast<CThreadControl*>(param)->Run());
+}
+
+CThreadControlAnalyzeAllItem::CThreadControlAnalyzeAllItem(const AnalysisParams& params)
+    : params(std::make_shared<const AnalysisParams>(params)) {}
+
+CThreadControlAnalyzeAllItem::~CThreadControlAnalyzeAllItem() {
+    // The thread reads this object's members: stop it before they go.
+    StopForDestruction();
+}
+
+int CThreadControlAnalyzeAllItem::Run() {
+    // The run holds its own references, so a thread given up by Stop never reads freed memory of
+    // this object.
+    const std::shared_ptr<const AnalysisParams> run = params;
+    const std::shared_ptr<kv::ManualResetEvent> stop = stopEvent;
+    IAnalysisListWindow* list = run->listWindow;
+
+    if (!list) return kAnalyzeAllNoListWindow;
+    if (list->GetItemCount() == 0) return kAnalyzeAllDone;
+
+    g_stopEvent = stop;
+    if (stop->IsSet()) return kAnalyzeAllStoppedBeforeRows;
+
+    const int count = list->GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        if (stop->IsSet()) return kAnalyzeAllStoppedBetweenRows;
+        AnalyzeItem* item = list->GetItemData(i);
+        if (!item) continue;
+        bool waiting;
+        {
+            std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
+            waiting = item->status == kStatusWaiting;
+        }
+        if (!waiting) continue;
+        if (AnalyzeFile(*run, item) == 0) return kAnalyzeAllStoppedWhileReading;
+        list->PostRedrawItems(0, count);
+    }
+
+    // The end message is open until the user closes it; the run counts as running meanwhile. A
+    // stop ends the wait at once, and a run that is being stopped shows no message.
+    if (stop->IsSet()) return kAnalyzeAllDone;
+    auto closed = std::make_shared<kv::ManualResetEvent>(false);
+    list->ShowEndMessage(closed);
+    while (!closed->Wait(kEndMessagePollMs)) {
+        if (stop->IsSet()) break;
+    }
+    return kAnalyzeAllDone;
+}

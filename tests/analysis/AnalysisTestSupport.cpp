@@ -1,0 +1,136 @@
+#include "tests/analysis/AnalysisTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace kvtest {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kv_analysis_XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code error;
+    // Give back permissions that a test took away, so everything can be removed.
+    for (auto it = std::filesystem::recursive_directory_iterator(m_path, error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, error);
+    }
+    std::filesystem::remove_all(m_path, error);
+}
+
+std::wstring TempFolder::wpath() const { return std::wstring(m_path.begin(), m_path.end()); }
+
+std::string TempFolder::Write(const std::string& name, const std::string& bytes) const {
+    const std::string full = m_path + "/" + name;
+    std::ofstream out(full, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return full;
+}
+
+void CopyTestPlugin(const std::string& name, const std::string& folder, const std::string& fileName) {
+    const std::string from = std::string(KV_TEST_PLUGIN_DIR) + "/" + name + ".so";
+    const std::string to = folder + "/" + (fileName.empty() ? name + ".so" : fileName);
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string LongProgram(int lineCount) {
+    std::string text = "G01 F500\n";
+    text.reserve(static_cast<size_t>(lineCount) * 16);
+    for (int i = 1; i < lineCount; ++i) {
+        text += (i & 1) ? "X10. Y5.\n" : "X0. Y0.\n";
+    }
+    return text;
+}
+
+int FakeListWindow::GetItemCount() {
+    const int call = itemCountCalls++;
+    if (onGetItemCount) onGetItemCount(call);
+    std::lock_guard<std::mutex> lock(mutex);
+    return static_cast<int>(rows.size());
+}
+
+AnalyzeItem* FakeListWindow::GetItemData(int row) {
+    if (onGetItemData) onGetItemData(row);
+    AnalyzeItem* item = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (row >= 0 && row < static_cast<int>(rows.size())) item = rows[row];
+    }
+    rowFetched.Set();
+    return item;
+}
+
+void FakeListWindow::PostRedrawItems(int first, int last) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        redraws.emplace_back(first, last);
+    }
+    if (onRedraw) onRedraw();
+}
+
+void FakeListWindow::ShowEndMessage(std::shared_ptr<kv::ManualResetEvent> closed) {
+    ++endMessages;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        endMessageClosed = closed;
+    }
+    if (closeEndMessageAtOnce) closed->Set();
+    endMessageShown.Set();
+}
+
+}  // namespace kvtest
+
+namespace kvtest {
+
+namespace {
+
+// Every figure group of a record in field order, for reading and writing alike.
+template <typename Item, typename Visit>
+void ForEachFigure(Item& item, Visit visit) {
+    auto mode = [&](auto& group) { for (size_t i = 0; i < 4; ++i) visit(group[i]); };
+    auto speed = [&](auto& group) { for (size_t i = 0; i < 3; ++i) visit(group[i]); };
+    mode(item.timeByMode);
+    speed(item.timeBySpeed);
+    mode(item.lengthByMode);
+    speed(item.lengthBySpeed);
+    mode(item.minXByMode);
+    mode(item.minYByMode);
+    mode(item.minZByMode);
+    mode(item.maxXByMode);
+    mode(item.maxYByMode);
+    mode(item.maxZByMode);
+    speed(item.minXBySpeed);
+    speed(item.minYBySpeed);
+    speed(item.minZBySpeed);
+    speed(item.maxXBySpeed);
+    speed(item.maxYBySpeed);
+    speed(item.maxZBySpeed);
+}
+
+}  // namespace
+
+std::vector<float> FiguresOf(const AnalyzeItem& item) {
+    std::vector<float> figures;
+    ForEachFigure(item, [&](const float& f) { figures.push_back(f); });
+    return figures;
+}
+
+void SetAllFigures(AnalyzeItem& item, float value) {
+    ForEachFigure(item, [&](float& f) { f = value; });
+}
+
+}  // namespace kvtest

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <clocale>
+#include <thread>
+
+#include "analysis/ThreadControl.h"
+#include "model/StopSignal.h"
+#include "tests/analysis/AnalysisTestSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using kvtest::FakeListWindow;
+using kvtest::TempFolder;
+
+int ExitCode(const CThreadControl& worker) { return static_cast<int>(worker.GetExitCode()); }
+
+// Waits (boundedly) until the worker's thread has ended.
+bool WaitForEnd(const CThreadControl& worker) {
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (worker.GetExitCode() == kv::STILL_ACTIVE) {
+        if (Clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class Worker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        params.listWindow = &list;
+    }
+    void TearDown() override {
+        for (AnalyzeItem* item : list.rows) delete item;
+    }
+
+    AnalyzeItem* AddRow(const std::string& fileName, const std::string* bytes) {
+        if (bytes) folder.Write(fileName, *bytes);
+        auto* item = new AnalyzeItem(folder.wpath(), std::wstring(fileName.begin(), fileName.end()), 0);
+        list.rows.push_back(item);
+        return item;
+    }
+    AnalyzeItem* AddRow(const std::string& fileName, const std::string& bytes) {
+        return AddRow(fileName, &bytes);
+    }
+
+    TempFolder folder;
+    FakeListWindow list;
+    AnalysisParams params;
+};
+
+TEST_F(Worker, WithoutListWindowEndsWithMinusOne) {
+    params.listWindow = nullptr;
+    CThreadControlAnalyzeAllItem worker(params);
+    worker.Start();
+    ASSERT_TRUE(WaitForEnd(worker));
+    EXPECT_EQ(ExitCode(worker), kAnalyzeAllNoListWindow);
+}
+
+TEST_F(Worker, OnAnEmptyListEndsAtOnceWithoutMessage) {
+    CThreadControlAnalyzeAllItem worker(params);
+    worker.Start();
+    ASSERT_TRUE(WaitForEnd(worker));
+    EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
+    EXPECT_EQ(list.endMessages, 0);
+    EXPECT_TRUE(list.redraws.empty());
+}
+
+TEST_F(Worker, AnalysesEveryWaitingRowRedrawsAfterEachAndShowsTheEndMessage) {
+    AddRow("a.nc", "G01 X1. F100\n");
+    AddRow("b.nc", std::string("\0\0", 2));
+    AddRow("missing.nc", nullptr);
+    AnalyzeItem* done = AddRow("done.nc", "G00 X5.\n");
+    done->status = L"エラー";
+    AddRow("e.nc", "");
+
+    CThreadControlAnalyzeAllItem worker(params);
+    worker.Start();
+    ASSERT_TRUE(WaitForEnd(worker));
+    EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
+    EXPECT_EQ(list.rows[0]->status, std::wstring(L"解析済み"));
+    EXPECT_EQ(list.rows[1]->status, std::wstring(L"バイナリファイル"));
+    EXPECT_EQ(list.rows[2]->status, std::wstring(L"ファイルなし"));
+    EXPECT_EQ(list.rows[3]->status, std::wstring(L"エラー"));  // passed over
+    EXPECT_EQ(list.rows[4]->status, std::wstring(L"解析失敗"));
+    EXPECT_EQ(list.endMessages, 1);
+    // One redraw of rows 0 to n per analysed file; the passed-over row gets none.
+    EXPECT_EQ(list.redraws, (std::vector<std::pair<int, int>>(4, {0, 5})));
+}
+
+TEST_F(Worker, WithNoWaitingRowPassesEveryRowAndShowsTheEndMessage) {
+    AddRow("a.nc", "G00 X1.\n")->status = L"解析済み";
+    CThreadControlAnalyzeAllItem worker(params);
+    worker.Start();
+    ASSERT_TRUE(WaitForEnd(worker));
+    EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
+    EXPECT_EQ(list.endMessages, 1);
+    EXPECT_TRUE(list.redraws.empty());
+}
+
+TEST_F(Worker, RunsUntilTheEndMessageIsClosed) {
+    AddRow("a.nc", "G00 X1.\n");
+    list.closeEndMessageAtOnce = false;
+    CThreadControlAnalyzeAllItem worker(params);
+    worker.Start();
+    ASSERT_TRUE(list.endMessageShown.Wait(20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(worker.IsRunning());
+    list.endMessageClosed->Set();
+    ASSERT_TRUE(WaitForEnd(worker));
+    EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
+    EXPECT_FALSE(worker.IsRunning());
+}
+
+TEST_F(Worker, StopEndsTheWaitForTheEndMessageAtOnce) {
+    AddRow("a.nc", "G00 X1.\n");
+    list.closeEndMessageAtOnce = false;
+    CThreadControlAnalyzeAllItem worker(params);
+    worker.Start();
+    ASSERT_TRUE(list.endMessageShown.Wait(20000));
+    const auto start = Clock::now();
+    worker.Stop();
+    // Well below the 5000 ms bound: the wait ended on the stop event.
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
+}
+
+TEST_F(Worker, StopBeforeTheFirstRowEndsWithMinusTwo) {
+    AddRow("a.nc", "G00 X1.\n");
+    CThreadControlAnalyzeAllItem worker(params);
+    list.onGetItemCount = [&](int call) {
+        if (call == 0) worker.stopEvent->Set();
+    };
+    worker.Start();
+    ASSERT_TRUE(WaitForEnd(worker));
+    EXPECT_EQ(ExitCode(worker), kAnalyzeAllStoppedBeforeRows);
+    EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusWaiting));
+    EXPECT_EQ(list.endMessages, 0);
+}
+
+TEST_F(Worker, StopBetweenRowsEndsWithMinusThree) {
+    AddRow("a.nc", "G00 X1.\n");
+    AddRow("b.nc", "G00 X2.\n");
+    CThreadControlAnalyzeAllItem worker(params);
+    list.onRedraw = [&] { worker.stopEvent->Set(); };
+    worker.Start();
+    ASSERT_TRUE(WaitForEnd(worker));
+    EXPECT_EQ(ExitCode(worker), kAnalyzeAllStoppedBetweenRows);
+    EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusAnalyzed));
+    EXPECT_EQ(list.rows[1]->status, std::wstring(kStatusWaiting));
+    EXPECT_EQ(list.endMessages, 0);
+}
+
+TEST_F(Worker, PauseWhileALongFileIsReadLeavesItWaitingAndALaterStartAnalysesIt) {
+    AddRow("long.nc", kvtest::LongProgram(1000000));
+    {
+        CThreadControlAnalyzeAllItem worker(params);
+        worker.Start();
+        ASSERT_TRUE(list.rowFetched.Wait(20000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        worker.Stop();
+        EXPECT_EQ(ExitCode(worker), kAnalyzeAllStoppedWhileReading);
+    }
+    EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusWaiting));
+    for (float f : kvtest::FiguresOf(*list.rows[0])) EXPECT_EQ(f, 0.0f);
+    EXPECT_EQ(list.endMessages, 0);
+
+    CThreadControlAnalyzeAllItem again(params);
+    again.Start();
+    ASSERT_TRUE(WaitForEnd(again));
+    EXPECT_EQ(ExitCode(again), kAnalyzeAllDone);
+    EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusAnalyzed));
+}
+
+TEST_F(Worker, DestroyingARunningWorkerStopsItsThread) {
+    AddRow("long.nc", kvtest::LongProgram(1000000));
+    auto* worker = new CThreadControlAnalyzeAllItem(params);
+    worker->Start();
+    ASSERT_TRUE(list.rowFetched.Wait(20000));
+    delete worker;
+    EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusWaiting));
+}
+
+TEST_F(Worker, SecondStartStartsNothing) {
+    AddRow("a.nc", "G00 X1.\n");
+    CThreadControlAnalyzeAllItem worker(params);
+    worker.Start();
+    const kv::Thread* first = worker.thread.get();
+    ASSERT_TRUE(WaitForEnd(worker));
+    worker.Start();
+    EXPECT_EQ(worker.thread.get(), first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(list.itemCountCalls, 2);  // once for the empty test, once for the rows
+    EXPECT_EQ(list.endMessages, 1);
+}
+
+TEST_F(Worker, StoppingAnEndedWorkerReturnsAfterThePause) {
+    CThreadControlAnalyzeAllItem worker(params);
+    worker.Start();
+    ASSERT_TRUE(WaitForEnd(worker));
+    const auto start = Clock::now();
+    worker.Stop();
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_FALSE(worker.stopEvent->IsSet());
+    EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
+}
+
+TEST_F(Worker, ContinueCallbackFollowsTheStopEventDuringARun) {
+    AddRow("a.nc", "G00 X1.\n");
+    CThreadControlAnalyzeAllItem worker(params);
+    std::vector<int> answers;
+    list.onGetItemData = [&](int) {
+        answers.push_back(ContinueCallback(0, 0));
+        worker.stopEvent->Set();
+        answers.push_back(ContinueCallback(5, 10));
+        answers.push_back(ContinueCallback(-1, 0));
+        worker.stopEvent->Reset();
+        answers.push_back(ContinueCallback(0, 0));
+    };
+    worker.Start();
+    ASSERT_TRUE(WaitForEnd(worker));
+    EXPECT_EQ(answers, (std::vector<int>{1, 0, 0, 1}));
+    EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
+}
+
+TEST(ThreadControlBase, RunEndsWithZeroOnceStopped) {
+    CThreadControl control;
+    EXPECT_FALSE(control.IsRunning());
+    EXPECT_EQ(control.GetExitCode(), kv::STILL_ACTIVE);
+    control.Stop();  // no thread: nothing to do
+    control.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(control.IsRunning());
+    control.Stop();
+    EXPECT_EQ(static_cast<int>(control.GetExitCode()), 0);
+    EXPECT_FALSE(control.IsRunning());
+}
+
+}  // namespace
