@@ -122,6 +122,41 @@ wchar_t DecodeCp932Char(const unsigned char* s, size_t len) {
     return static_cast<wchar_t>(kReplacement);
 }
 
+// Whether s[from..to) is well-formed UTF-8 throughout.
+bool IsUtf8Run(const unsigned char* s, size_t from, size_t to) {
+    for (size_t k = from; k < to;) {
+        char32_t cp;
+        const size_t len = DecodeUtf8(s, to, k, &cp);
+        if (len == 0) return false;
+        k += len;
+    }
+    return true;
+}
+
+// A UTF-8 text cut into pieces (lines read in pieces of a fixed size) can start with the last
+// continuation bytes of a character and end with the first bytes of one. Finds such fragments at
+// the text's own edges around s[from..to): *head bytes at the start when from is 0, *tail bytes at
+// the end when to is n. True when what lies between is non-empty well-formed UTF-8.
+bool IsCutUtf8Run(const unsigned char* s, size_t n, size_t from, size_t to, size_t* head,
+                  size_t* tail) {
+    *head = *tail = 0;
+    if (from == 0) {
+        while (*head < 3 && from + *head < to && (s[from + *head] & 0xC0) == 0x80) ++*head;
+    }
+    if (to == n) {
+        // The last lead byte, if no more than three bytes from the end, with too few after it.
+        for (size_t back = 1; back <= 3 && back <= to - from - *head; ++back) {
+            const unsigned char b = s[to - back];
+            if ((b & 0xC0) == 0x80) continue;
+            const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+            if (need > back) *tail = back;
+            break;
+        }
+    }
+    const size_t a = from + *head, b = to - *tail;
+    return a < b && (*head || *tail) && IsUtf8Run(s, a, b);
+}
+
 }  // namespace
 
 std::string WideToAnsi(const std::wstring& text) {
@@ -143,8 +178,9 @@ std::string WideToAnsi(const std::wstring& text) {
 }
 
 // Bytes below 0x80 are ASCII in both encodings. A run of bytes at or above 0x80 is taken as UTF-8
-// when the whole run is well-formed UTF-8; otherwise it is read as CP932 from its start, pair by
-// pair (a trail byte may lie in the ASCII range), until a character starts with an ASCII byte.
+// when the whole run is well-formed UTF-8 (fragments of a character cut at the text's edges become
+// U+FFFD); otherwise it is read as CP932 from its start, pair by pair (a trail byte may lie in the
+// ASCII range), until a character starts with an ASCII byte.
 std::wstring AnsiToWide(const std::string& text) {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
@@ -158,22 +194,17 @@ std::wstring AnsiToWide(const std::string& text) {
         }
         size_t end = i;
         while (end < n && s[end] >= 0x80) ++end;
-        bool utf8 = true;
-        for (size_t k = i; k < end;) {
-            char32_t cp;
-            const size_t len = DecodeUtf8(s, end, k, &cp);
-            if (len == 0) {
-                utf8 = false;
-                break;
-            }
-            k += len;
-        }
-        if (utf8) {
-            while (i < end) {
+        size_t head = 0, tail = 0;
+        if (IsUtf8Run(s, i, end) || IsCutUtf8Run(s, n, i, end, &head, &tail)) {
+            if (head) out += static_cast<wchar_t>(kReplacement);
+            i += head;
+            while (i < end - tail) {
                 char32_t cp = 0;
                 i += DecodeUtf8(s, end, i, &cp);
                 out += static_cast<wchar_t>(cp);
             }
+            if (tail) out += static_cast<wchar_t>(kReplacement);
+            i = end;
             continue;
         }
         while (i < n && s[i] >= 0x80) {

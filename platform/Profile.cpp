@@ -118,15 +118,17 @@ bool LoadLines(const std::string& path, std::vector<Line>* lines, bool* exists) 
     return true;
 }
 
-// Looks up key in the first section called section. Returns the index of the section's header
-// line (or -1), of the key's line (or -1), and of the line after which a new key belongs: the
-// last line of the section that is not blank.
+// Where Find met the section and the key: the index of the section's header line (or -1), of the
+// key's line (or -1), and of the line after which a new key belongs, the last line of the section
+// that is not blank.
 struct Location {
     long section = -1;
     long key = -1;
     long lastFilled = -1;
+    std::string keyName;  // the key as the file spells it
 };
 
+// Looks up key in the first section called section; *value gets the key's value when found.
 Location Find(const std::vector<Line>& lines, const std::string& section, const std::string& key,
               std::string* value) {
     Location loc;
@@ -143,6 +145,7 @@ Location Find(const std::vector<Line>& lines, const std::string& section, const 
             loc.lastFilled = static_cast<long>(i);
         if (kind == LINE_KEY && loc.key < 0 && EqualsNoCase(name, key)) {
             loc.key = static_cast<long>(i);
+            loc.keyName = name;
             if (value) *value = v;
         }
     }
@@ -259,7 +262,7 @@ bool WriteProfileString(const std::wstring& file, const std::wstring& section,
     const std::string keyLine = keyText + "=" + valueText;
     const Location loc = Find(lines, sectionText, keyText, nullptr);
     if (loc.key >= 0) {
-        lines[loc.key].text = keyLine;
+        lines[loc.key].text = loc.keyName + "=" + valueText;
     } else {
         if (loc.section < 0 && !lines.empty() && lines.back().end.empty() &&
             !lines.back().text.empty()) {

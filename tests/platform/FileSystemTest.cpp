@@ -1,0 +1,151 @@
+#include "platform/FileSystem.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kv;
+
+struct SplitCase {
+    const char* name;
+    std::wstring path, dir, fname, ext;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+const SplitCase kSplitCases[] = {
+    {"FullPath", L"/a/b/c.nc", L"/a/b/", L"c", L".nc"},
+    {"DotNameIsAllExtension", L".nc", L"", L"", L".nc"},
+    {"DotNameInFolder", L"/a/.nc", L"/a/", L"", L".nc"},
+    {"NoExtension", L"file", L"", L"file", L""},
+    {"FolderOnly", L"/a/b/", L"/a/b/", L"", L""},
+    {"LastDotCounts", L"a.b.c", L"", L"a.b", L".c"},
+    {"DotInFolderIsNoExtension", L"/dir.x/file", L"/dir.x/", L"file", L""},
+    {"TrailingDot", L"file.", L"", L"file", L"."},
+    {"Empty", L"", L"", L"", L""},
+    {"Root", L"/", L"/", L"", L""},
+    {"BackslashIsAnOrdinaryCharacter", L"a\\b.nc", L"", L"a\\b", L".nc"},
+    {"Japanese", L"/データ/加工 1.NC", L"/データ/", L"加工 1", L".NC"},
+};
+
+class PlatformSplitPath : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(PlatformSplitPath, SplitsAndJoinsBack) {
+    const SplitCase& c = GetParam();
+    const PathParts parts = SplitPath(c.path);
+    EXPECT_EQ(parts.drive, L"");
+    EXPECT_EQ(parts.dir, c.dir);
+    EXPECT_EQ(parts.fname, c.fname);
+    EXPECT_EQ(parts.ext, c.ext);
+    EXPECT_EQ(MakePath(parts.drive, parts.dir, parts.fname, parts.ext), c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlatformFileSystem, PlatformSplitPath, testing::ValuesIn(kSplitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlatformFileSystem, MakePathAddsSeparatorAndDot) {
+    EXPECT_EQ(MakePath(L"", L"/a/b", L"c", L"nc"), L"/a/b/c.nc");
+    EXPECT_EQ(MakePath(L"", L"/a/b/", L"c", L".nc"), L"/a/b/c.nc");
+    EXPECT_EQ(MakePath(L"", L"", L"c", L""), L"c");
+    EXPECT_EQ(MakePath(L"", L"", L"", L"ini"), L".ini");
+    EXPECT_EQ(MakePath(L"", L"/prog/", L"Kavrel", L"ini"), L"/prog/Kavrel.ini");
+}
+
+class PlatformFileSystemDir : public testing::Test {
+protected:
+    void SetUp() override {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        ASSERT_FALSE(m_dir.path().empty());
+        m_root = FromNativePath(m_dir.path());
+    }
+    kv_test::TempDir m_dir;
+    std::wstring m_root;
+};
+
+TEST_F(PlatformFileSystemDir, FileKinds) {
+    m_dir.Write("a.nc", "x");
+    ASSERT_EQ(mkdir(m_dir.File("sub").c_str(), 0755), 0);
+    EXPECT_EQ(GetFileKind(m_root + L"/a.nc"), FILE_KIND_FILE);
+    EXPECT_EQ(GetFileKind(m_root + L"/sub"), FILE_KIND_DIRECTORY);
+    EXPECT_EQ(GetFileKind(m_root + L"/missing"), FILE_KIND_NONE);
+    EXPECT_EQ(GetFileKind(L""), FILE_KIND_NONE);
+    EXPECT_EQ(GetFileKind(L"/dev/null"), FILE_KIND_OTHER);
+    EXPECT_TRUE(PathExists(m_root + L"/a.nc"));
+    EXPECT_TRUE(IsDirectory(m_root + L"/sub"));
+    EXPECT_FALSE(IsDirectory(m_root + L"/a.nc"));
+}
+
+TEST_F(PlatformFileSystemDir, ListDirectoryInFileSystemOrderWithDotEntries) {
+    m_dir.Write("b.nc", "");
+    m_dir.Write("a.nc", "");
+    m_dir.Write("\xE5\x8A\xA0\xE5\xB7\xA5.nc", "");
+    std::vector<std::wstring> names;
+    ASSERT_TRUE(ListDirectory(m_root, &names));
+
+    std::vector<std::wstring> expected;
+    DIR* d = opendir(m_dir.path().c_str());
+    ASSERT_NE(d, nullptr);
+    while (const dirent* e = readdir(d)) expected.push_back(FromNativePath(e->d_name));
+    closedir(d);
+    EXPECT_EQ(names, expected);
+    for (const wchar_t* name : {L".", L"..", L"a.nc", L"b.nc", L"加工.nc"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+    EXPECT_EQ(names.size(), 5u);
+
+    EXPECT_FALSE(ListDirectory(m_root + L"/missing", &names));
+    EXPECT_TRUE(names.empty());
+    EXPECT_FALSE(ListDirectory(m_root + L"/a.nc", &names));
+}
+
+// A name that is not UTF-8 (Shift-JIS bytes) comes back to the same bytes, so it can be opened.
+TEST_F(PlatformFileSystemDir, NonUtf8NameRoundTrips) {
+    const std::string raw = "\x83\x65\x83\x58\x83\x67.nc";
+    m_dir.Write(raw, "x");
+    std::vector<std::wstring> names;
+    ASSERT_TRUE(ListDirectory(m_root, &names));
+    bool found = false;
+    for (const std::wstring& name : names) {
+        if (ToNativePath(name) == raw) {
+            found = true;
+            EXPECT_EQ(GetFileKind(m_root + L"/" + name), FILE_KIND_FILE);
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(ToNativePath(L"加工"), "\xE5\x8A\xA0\xE5\xB7\xA5");
+    EXPECT_EQ(FromNativePath("\xE5\x8A\xA0\xE5\xB7\xA5"), L"加工");
+}
+
+TEST_F(PlatformFileSystemDir, FileIdentity) {
+    ASSERT_EQ(mkdir(m_dir.File("a").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(m_dir.File("b").c_str(), 0755), 0);
+    ASSERT_EQ(symlink(m_dir.File("a").c_str(), m_dir.File("link").c_str()), 0);
+    unsigned long long devA, inoA, devB, inoB, devL, inoL;
+    ASSERT_TRUE(GetFileIdentity(m_root + L"/a", &devA, &inoA));
+    ASSERT_TRUE(GetFileIdentity(m_root + L"/b", &devB, &inoB));
+    ASSERT_TRUE(GetFileIdentity(m_root + L"/link", &devL, &inoL));
+    EXPECT_NE(inoA, inoB);
+    EXPECT_EQ(devA, devL);
+    EXPECT_EQ(inoA, inoL);
+    EXPECT_FALSE(GetFileIdentity(m_root + L"/missing", &devA, &inoA));
+}
+
+TEST(PlatformFileSystem, ModulePathIsThisProgram) {
+    const std::wstring path = GetModulePath();
+    EXPECT_EQ(SplitPath(path).fname, L"kv_platform_tests");
+    EXPECT_EQ(path.front(), L'/');
+    EXPECT_EQ(GetFileKind(path), FILE_KIND_FILE);
+}
+
+}  // namespace

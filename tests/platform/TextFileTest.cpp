@@ -1,0 +1,214 @@
+#include "platform/TextFile.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kv::TextFileReader;
+
+// Reads the file piece by piece with a 260-byte buffer, as the program does.
+std::vector<std::string> ReadPieces(const std::string& path, int size = 260) {
+    std::vector<std::string> pieces;
+    TextFileReader reader;
+    if (!reader.Open(path.c_str())) return pieces;
+    std::vector<char> buf(size);
+    while (reader.Gets(buf.data(), size)) pieces.emplace_back(buf.data());
+    EXPECT_TRUE(reader.Eof());
+    EXPECT_FALSE(reader.Error());
+    return pieces;
+}
+
+// What the text mode of the Windows C runtime makes of the bytes, cut as fgets cuts them.
+std::vector<std::string> ReferencePieces(const std::string& bytes, size_t size = 260) {
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\x1A') break;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        text += bytes[i];
+    }
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (char c : text) {
+        piece += c;
+        if (c == '\n' || piece.size() == size - 1) {
+            pieces.push_back(piece);
+            piece.clear();
+        }
+    }
+    if (!piece.empty()) pieces.push_back(piece);
+    return pieces;
+}
+
+struct PieceCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> pieces;
+};
+
+void PrintTo(const PieceCase& c, std::ostream* os) { *os << c.name; }
+
+std::string X(size_t n) { return std::string(n, 'x'); }
+
+const PieceCase kPieceCases[] = {
+    {"LfLines", "a\nb\n", {"a\n", "b\n"}},
+    {"CrLfReadAsLf", "a\r\nb\r\n", {"a\n", "b\n"}},
+    {"LoneCrKept", "a\rb\n", {"a\rb\n"}},
+    {"CrBeforeCrLf", "a\r\r\nb", {"a\r\n", "b"}},
+    {"CrAtEndOfFile", "a\r", {"a\r"}},
+    {"LfCrIsNotAPair", "a\n\rb", {"a\n", "\rb"}},
+    {"LastLineWithoutLf", "ab\ncd", {"ab\n", "cd"}},
+    {"EmptyFile", "", {}},
+    {"CtrlZInTheMiddle", "a\nb\x1A" "c\nd\n", {"a\n", "b"}},
+    {"CtrlZFirst", "\x1A" "abc\n", {}},
+    {"CrBeforeCtrlZStays", "a\r\x1A\n", {"a\r"}},
+    {"Line258FitsOnePiece", X(258) + "\n", {X(258) + "\n"}},
+    {"Line259SplitsBeforeLf", X(259) + "\n", {X(259), "\n"}},
+    {"Line300InTwoPieces", X(300) + "\n", {X(259), X(41) + "\n"}},
+    {"CrLfCountsAsOneByte", X(258) + "\r\n", {X(258) + "\n"}},
+    {"CrLfAfterFullPiece", X(259) + "\r\nz", {X(259), "\n", "z"}},
+    {"LoneCrEndsFullPiece", X(258) + "\ry\n", {X(258) + "\r", "y\n"}},
+};
+
+class TextFilePieces : public testing::TestWithParam<PieceCase> {};
+
+TEST_P(TextFilePieces, MatchesTextModeFgets) {
+    kv_test::TempDir dir;
+    const std::string path = dir.Write("in.nc", GetParam().bytes);
+    EXPECT_EQ(ReadPieces(path), GetParam().pieces);
+    EXPECT_EQ(ReferencePieces(GetParam().bytes), GetParam().pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlatformTextFile, TextFilePieces, testing::ValuesIn(kPieceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Lines of every length with CR, LF and CR LF in a dense mix, so that pairs and lone CRs fall on
+// every position of the reader's internal blocks.
+TEST(PlatformTextFile, LargeMixedFileMatchesReference) {
+    std::string bytes;
+    unsigned seed = 12345;
+    while (bytes.size() < 600000) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned r = (seed >> 16) % 100;
+        if (r < 20) bytes += "\r\n";
+        else if (r < 30) bytes += '\r';
+        else if (r < 40) bytes += '\n';
+        else if (r < 41) bytes += std::string(400 + seed % 300, 'y');
+        else bytes += static_cast<char>('a' + r % 26);
+    }
+    kv_test::TempDir dir;
+    const std::string path = dir.Write("mix.nc", bytes);
+    EXPECT_EQ(ReadPieces(path), ReferencePieces(bytes));
+    EXPECT_EQ(ReadPieces(path, 7), ReferencePieces(bytes, 7));
+}
+
+// CR LF pairs and lone CRs placed exactly on the 64 KiB boundaries of the reader's blocks.
+TEST(PlatformTextFile, CrLfSplitAcrossBlockBoundary) {
+    for (size_t boundary : {65536u, 65536u * 2 - 1, 65536u * 3 - 2}) {
+        for (const char* tail : {"\r\n", "\ry", "\r\r\n"}) {
+            std::string bytes;
+            while (bytes.size() + 100 < boundary - 1) bytes += std::string(99, 'x') + "\n";
+            bytes += std::string(boundary - 1 - bytes.size(), 'z');
+            bytes += tail;
+            bytes += "end\n";
+            kv_test::TempDir dir;
+            const std::string path = dir.Write("edge.nc", bytes);
+            EXPECT_EQ(ReadPieces(path), ReferencePieces(bytes)) << boundary << " " << tail;
+        }
+    }
+}
+
+TEST(PlatformTextFile, NulBytesArePassedOn) {
+    kv_test::TempDir dir;
+    const std::string path = dir.Write("nul.nc", std::string("a\0b\n", 4));
+    TextFileReader reader;
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    char buf[260];
+    std::memset(buf, '#', sizeof buf);
+    ASSERT_EQ(reader.Gets(buf, sizeof buf), buf);
+    EXPECT_EQ(std::string(buf, 5), std::string("a\0b\n\0", 5));
+}
+
+TEST(PlatformTextFile, HugeLineStaysInsideTheBuffer) {
+    kv_test::TempDir dir;
+    const size_t size = 10 * 1024 * 1024;
+    const std::string path = dir.Write("long.nc", std::string(size, 'x') + "\n");
+    TextFileReader reader;
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    char buf[260 + 16];
+    std::memset(buf, '#', sizeof buf);
+    size_t total = 0, pieces = 0;
+    while (reader.Gets(buf, 260)) {
+        total += std::strlen(buf);
+        ++pieces;
+    }
+    EXPECT_EQ(total, size + 1);
+    EXPECT_EQ(pieces, size / 259 + 1);  // full pieces, then the rest with the LF
+    EXPECT_EQ(std::string(buf + 260, 16), std::string(16, '#'));
+}
+
+TEST(PlatformTextFile, EofOnlyWhenTheEndIsReached) {
+    kv_test::TempDir dir;
+    TextFileReader reader;
+    char buf[260];
+
+    ASSERT_TRUE(reader.Open(dir.Write("lf.nc", "a\n").c_str()));
+    ASSERT_NE(reader.Gets(buf, sizeof buf), nullptr);
+    EXPECT_FALSE(reader.Eof());
+    std::strcpy(buf, "keep");
+    EXPECT_EQ(reader.Gets(buf, sizeof buf), nullptr);
+    EXPECT_TRUE(reader.Eof());
+    EXPECT_STREQ(buf, "keep");
+
+    ASSERT_TRUE(reader.Open(dir.Write("nolf.nc", "a").c_str()));
+    ASSERT_NE(reader.Gets(buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "a");
+    EXPECT_TRUE(reader.Eof());
+}
+
+TEST(PlatformTextFile, RewindClearsEofAndReadsAgain) {
+    kv_test::TempDir dir;
+    TextFileReader reader;
+    ASSERT_TRUE(reader.Open(dir.Write("z.nc", "one\r\ntwo\x1Athree\n").c_str()));
+    char buf[260];
+    while (reader.Gets(buf, sizeof buf)) {
+    }
+    EXPECT_TRUE(reader.Eof());
+    EXPECT_STREQ(buf, "two");
+    reader.Rewind();
+    EXPECT_FALSE(reader.Eof());
+    EXPECT_FALSE(reader.Error());
+    ASSERT_NE(reader.Gets(buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "one\n");
+}
+
+TEST(PlatformTextFile, SmallBuffers) {
+    kv_test::TempDir dir;
+    TextFileReader reader;
+    ASSERT_TRUE(reader.Open(dir.Write("s.nc", "ab\n").c_str()));
+    char buf[4] = "zzz";
+    EXPECT_EQ(reader.Gets(buf, 1), buf);  // room for the terminator only
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(reader.Gets(buf, 0), nullptr);
+    EXPECT_EQ(reader.Gets(nullptr, 10), nullptr);
+    ASSERT_EQ(reader.Gets(buf, 2), buf);
+    EXPECT_STREQ(buf, "a");
+}
+
+TEST(PlatformTextFile, OpenRefusesFoldersAndMissingFiles) {
+    kv_test::TempDir dir;
+    TextFileReader reader;
+    EXPECT_FALSE(reader.Open(dir.path().c_str()));
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_FALSE(reader.Open(dir.File("missing.nc").c_str()));
+    EXPECT_FALSE(reader.Open(nullptr));
+    char buf[16];
+    EXPECT_EQ(reader.Gets(buf, sizeof buf), nullptr);
+}
+
+}  // namespace
