@@ -2,13 +2,17 @@
 // build's plug-in folder, then run on programs that the host's reader made from NC files, so every
 // cast inside a plug-in works on the host's objects.
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +21,7 @@
 #include "model/KvNcCode.h"
 #include "model/NcReader.h"
 #include "platform/Encoding.h"
+#include "tests/checks/ExpectedHits.h"
 
 namespace {
 
@@ -179,5 +184,48 @@ TEST_P(HostGolden, ChecksFlagTheGoldenBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(Golden, HostGolden, ::testing::ValuesIn(FilesIn(KV_GOLDEN_DIR, ".json")),
                          [](const auto& info) { return "g" + info.param; });
+
+// Random NC files, read by the host's reader, against the rules computed apart from the plug-ins.
+TEST(HostRandomFiles, ChecksMatchAnIndependentComputation) {
+    std::mt19937 random(621);
+    const char* const modes[] = {"G00", "G01", "G02", "G03", "G17", "G18", "G19", "G90", "G91", ""};
+    const char* const values[] = {"0.", "0.0005", "0.001", "-0.001", "5.", "-5.", "10.", "1000.", "999.999"};
+    const char* const feeds[] = {"F0.", "F0.5", "F1.", "F1.5", "F600.", ""};
+    const char* const letters = "XYZIJK";
+    const double references[] = {0.0, 0.001, 1.0, 90.0, 359.0, 1000.0, 16000.0, -1.0};
+    auto pick = [&random](const auto& list) {
+        return list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)];
+    };
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kv_checks_random_" + std::to_string(::getpid()) + ".nc"))
+                                 .string();
+    for (int round = 0; round < 30; ++round) {
+        std::ostringstream text;
+        const int lines = std::uniform_int_distribution<int>(1, 80)(random);
+        for (int line = 0; line < lines; ++line) {
+            text << pick(modes);
+            for (int w = std::uniform_int_distribution<int>(0, 4)(random); w > 0; --w) {
+                text << ' ' << letters[std::uniform_int_distribution<int>(0, 5)(random)]
+                     << pick(values);
+            }
+            text << ' ' << pick(feeds) << (line % 7 == 3 ? " (note)" : "") << '\n';
+        }
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << text.str();
+        }
+        CKvNcCodePtrArray program;
+        ReadProgram(path, program);
+        for (const Expected& e : kChecks) {
+            const PluginEntry* entry = HostPlugins::Find(e.library);
+            ASSERT_NE(entry, nullptr);
+            const double reference = pick(references);
+            ASSERT_EQ(Hits(*entry, program, reference),
+                      kvtest::ExpectedHits(e.library, program, reference))
+                << e.library << " " << reference << " on\n" << text.str();
+        }
+    }
+    std::remove(path.c_str());
+}
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/checks/CheckPlugins.h"
+#include "tests/checks/ExpectedHits.h"
 #include "tests/checks/ProgramBuilder.h"
 
 namespace kvtest {
@@ -187,44 +188,7 @@ TEST_P(CheckFrame, TextBlocksAreUnlockedAndSizedToTheirText) {
 INSTANTIATE_TEST_SUITE_P(Checks, CheckFrame, ::testing::ValuesIn(kLibraries),
                          [](const auto& info) { return std::string(info.param); });
 
-// Random programs against a computation of each rule written apart from the plug-ins: the
-// geometry is the host's own (GetLength, GetBoundingBox), the picking of blocks is redone here.
-std::vector<uint32_t> Expected(const std::string& library, const CKvNcCodePtrArray& program,
-                               double reference) {
-    std::vector<uint32_t> hits;
-    std::size_t firstMotion = program.size();
-    for (std::size_t i = 0; i < program.size(); ++i) {
-        if (program[i]->GetType() != NCTYPE_PLAIN) {
-            firstMotion = i;
-            break;
-        }
-    }
-    for (std::size_t i = 0; i < program.size(); ++i) {
-        const CKvNcCode& block = *program[i];
-        const NcPoint start = i == 0 ? program.machiningStartPoint : program[i - 1]->endPoint;
-        const int type = block.GetType();
-        const double sweep =
-            type == NCTYPE_ARC ? static_cast<const CKvNcCodeArc&>(block).sweepAngle : 0.0;
-        bool flagged = false;
-        if (library == "Tessolm") {
-            flagged = type == NCTYPE_LINE && i != firstMotion && block.GetLength(&start) <= reference;
-        } else if (library == "Ribbart") {
-            flagged = type == NCTYPE_ARC &&
-                      (sweep == 0.0 || std::fabs(sweep) == 6.2831854820251465);
-        } else if (library == "Quondel") {
-            flagged = type == NCTYPE_ARC && std::fabs(sweep) * 180.0 >= reference * M_PI;
-        } else if (library == "Zumbric") {
-            NcPoint min{}, max{};
-            block.GetBoundingBox(&start, &min, &max);
-            flagged = type != NCTYPE_PLAIN && max.z >= reference;
-        } else if (library == "Sulvane") {
-            flagged = type != NCTYPE_PLAIN && block.feedrate <= reference;
-        }
-        if (flagged) hits.push_back(static_cast<uint32_t>(i));
-    }
-    return hits;
-}
-
+// Random programs against the rules computed apart from the plug-ins (ExpectedHits).
 TEST_P(CheckFrame, RandomProgramsMatchAnIndependentComputation) {
     std::mt19937 random(20080621);
     const float coordinates[] = {0.0f, 0.0005f, 0.001f, 0.0015f, 10.0f, 999.0f, 1000.0f, 1200.0f};
@@ -255,7 +219,7 @@ TEST_P(CheckFrame, RandomProgramsMatchAnIndependentComputation) {
         const double reference = pick(references);
         const CheckResult result = RunCheck(*m_check, program.get(), reference);
         ASSERT_EQ(result.answer, 1);
-        ASSERT_EQ(result.hits, Expected(GetParam(), *program, reference))
+        ASSERT_EQ(result.hits, ExpectedHits(GetParam(), *program, reference))
             << "round " << round << ", reference " << reference;
         ASSERT_EQ(result.count, result.hits.size());
     }
