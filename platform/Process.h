@@ -8,7 +8,9 @@ namespace kv {
 
 // Splits a command line by the Windows rules for program arguments: words are separated by
 // blanks; double quotes group blanks into a word and are removed; 2n backslashes before a quote
-// give n backslashes, 2n + 1 give n and a literal quote; other backslashes are ordinary.
+// give n backslashes, 2n + 1 give n and a literal quote; other backslashes are ordinary. As on
+// Windows, the first word (the program) knows no escapes: a quoted one ends at the next quote,
+// an unquoted one at the next blank; and "" inside quotes gives one literal quote.
 std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
 
 // Starts the program that the first word names (searched on PATH) with the other words as its
@@ -17,8 +19,9 @@ bool StartProcess(const std::wstring& commandLine);
 
 // Records the process's arguments; called once from main.
 void SetProcessArguments(int argc, char** argv);
-// The recorded arguments joined into one command line; a word that holds whitespace or is empty is
-// put in double quotes.
+// The recorded arguments joined into one command line (those of /proc/self/cmdline when none were
+// recorded); a word that holds whitespace, is empty or starts with a double quote is put in
+// double quotes.
 std::wstring GetProcessCommandLine();
 
 }  // namespace kv
