@@ -101,7 +101,7 @@ const FileCase kFileCases[] = {
      [](const TempFolder& f) { f.Write("t.nc", std::string("A\0B\0", 4)); return std::string("t.nc"); },
      L"解析済み", 1},
     {"TabUnitIsNotBinary",
-     [](const TempFolder& f) { f.Write("t.nc", std::string("\t\0G01 X1.\n", 11)); return std::string("t.nc"); },
+     [](const TempFolder& f) { f.Write("t.nc", std::string("\t\0G01 X1.\n", 10)); return std::string("t.nc"); },
      L"解析済み", 1},
     {"EmptyFileFailsToParse", [](const TempFolder& f) { f.Write("e.nc", ""); return std::string("e.nc"); },
      L"解析失敗", -1},
@@ -283,7 +283,7 @@ TEST(AnalyzeFileDetail, ReferenceValueIsRightAlignedInNineWithFourDecimals) {
     entry.checkName = L"最大Z違反";
     entry.referenceName = L"最大Z";
     struct { double value; const wchar_t* text; } cases[] = {
-        {500.0, L"  500.0000"}, {0.00005, L"   0.0001"}, {-2.5, L"  -2.5000"},
+        {500.0, L" 500.0000"}, {0.00005, L"   0.0001"}, {-2.5, L"  -2.5000"},
         {123456.789, L"123456.7890"}};
     for (const auto& c : cases) {
         entry.referenceValue = c.value;

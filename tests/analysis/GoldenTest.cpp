@@ -145,7 +145,7 @@ TEST(GoldenMixedFolder, EveryRowEndsWithItsStatusAndFigures) {
         std::string bytes;
         const wchar_t* status;
     };
-    std::vector<Bad> bad = {{"binary.nc", std::string("G00\0\0X1", 7), L"バイナリファイル"},
+    std::vector<Bad> bad = {{"binary.nc", std::string("G0\0\0X1.\n", 8), L"バイナリファイル"},
                             {"empty.nc", "", L"解析失敗"},
                             {"missing.nc", "", L"ファイルなし"},
                             {"pipe.nc", "", L"エラー"},

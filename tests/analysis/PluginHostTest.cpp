@@ -55,7 +55,7 @@ TEST_F(PluginHost, KeepsExactlyTheLibrariesWithBothExportsInListingOrder) {
     folder.Write("garbage.so", std::string(4096, '\x7f'));
     folder.Write("empty.so", "");
     const std::string real = kvtest::ReadFileBytes(std::string(KV_TEST_PLUGIN_DIR) + "/FlagShort.so");
-    folder.Write("truncated.so", real.substr(0, real.size() / 3));
+    folder.Write("truncated.so", real.substr(0, 64));  // the ELF header alone
     std::filesystem::create_directory(folder.path() + "/folder.so");
     CopyTestPlugin("FlagShort", folder.path() + "/folder.so", "inner.so");
     CopyTestPlugin("FlagShort", folder.path(), ".hidden.so");
@@ -66,7 +66,11 @@ TEST_F(PluginHost, KeepsExactlyTheLibrariesWithBothExportsInListingOrder) {
 
     const auto expected = ListedNames({L"FlagShort.so", L"FlagCircle.so", L"InfoZero.so",
                                        L"CountNoHandle.so", L"BeyondProgram.so", L"Failing.so"});
-    ASSERT_EQ(entries.size(), expected.size());
+    ASSERT_EQ(entries.size(), expected.size()) << [&] {
+        std::string names;
+        for (const auto& e : entries) names += kv::ToNativePath(e.checkName) + ";";
+        return names;
+    }();
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(FileOfCheck(entries[i]), expected[i]) << "entry " << i;
         EXPECT_NE(entries[i].module, nullptr);
