@@ -171,7 +171,7 @@ void CKvNcCodeArc::Offset(const NcPoint* d) {
 }
 
 void CKvNcCodeArc::Tessellate(float tolerance) {
-    if (!(tolerance > 0.0f)) return;
+    if (tolerance <= 0.0f) return;
     const unsigned n = GetArcDivisionCount(radius, sweepAngle, tolerance);
     const float nf = static_cast<float>(n);
     const float step = sweepAngle / nf;

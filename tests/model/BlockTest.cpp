@@ -1,0 +1,323 @@
+// The block classes and their geometry: angles, same-point test, lengths, bounding boxes, division
+// counts and tessellation.
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "model/KvNcCode.h"
+#include "model/NcGeometry.h"
+
+namespace {
+
+constexpr float kTwoPiF = 6.2831855f;  // 2 pi as the nearest float
+constexpr float kPiF = 3.1415927f;
+constexpr float kHalfPiF = 1.5707964f;
+
+// --- GetPlaneAngle -----------------------------------------------------------------------------
+
+struct AngleCase {
+    const char* name;
+    NcPoint point;
+    NcPoint center;
+    uint32_t flags;
+    double expected;
+};
+
+const AngleCase kAngleCases[] = {
+    {"CentreItself", {3, 4, 5}, {3, 4, 5}, 0, 0.0},
+    {"XyTowardPlusY", {0, 5, 0}, {0, 0, 0}, 0, 0.0},
+    {"XyTowardPlusX", {5, 0, 0}, {0, 0, 0}, MODAL_G17, M_PI / 2},
+    {"XyTowardMinusYIsPlusPi", {0, -5, 0}, {0, 0, 0}, 0, M_PI},
+    {"XyMinusZeroDeltaIsPlusPi", {-0.0f, -5, 0}, {0, 0, 0}, 0, M_PI},
+    {"XyTowardMinusX", {-5, 0, 0}, {0, 0, 0}, 0, -M_PI / 2},
+    {"XyThirdQuadrant", {-5, -5, 0}, {0, 0, 0}, 0, -3 * M_PI / 4},
+    {"XyIgnoresZ", {0, 0, 7}, {0, 0, 0}, 0, 0.0},
+    {"ZxTowardPlusX", {5, 9, 0}, {0, 0, 0}, MODAL_G18, 0.0},
+    {"ZxTowardPlusZ", {0, -9, 5}, {0, 0, 0}, MODAL_G18, M_PI / 2},
+    {"YzTowardPlusZ", {9, 0, 5}, {0, 0, 0}, MODAL_G19, 0.0},
+    {"YzTowardPlusY", {-9, 5, 0}, {0, 0, 0}, MODAL_G19, M_PI / 2},
+    {"G17WinsOverG18", {5, 0, 0}, {0, 0, 0}, MODAL_G17 | MODAL_G18, M_PI / 2},
+    {"TinyCrossDeltaGivesZeroNotNan", {1e-30f, 5, 0}, {0, 0, 0}, 0, 0.0},
+};
+
+class PlaneAngleTest : public testing::TestWithParam<AngleCase> {};
+
+TEST_P(PlaneAngleTest, Angle) {
+    const AngleCase& c = GetParam();
+    const double a = GetPlaneAngle(c.point, c.center, c.flags);
+    EXPECT_FALSE(std::isnan(a));
+    EXPECT_NEAR(a, c.expected, 1e-15);
+    EXPECT_EQ(std::signbit(a), std::signbit(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, PlaneAngleTest, testing::ValuesIn(kAngleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GeometryTest, SamePlanePointComparesOnlyTheInPlaneAxes) {
+    const NcPoint p = {1, 2, 3};
+    const NcPoint q = {1, 2, 9};
+    EXPECT_TRUE(IsSamePlanePoint(p, q, 0));
+    EXPECT_TRUE(IsSamePlanePoint(p, q, MODAL_G17));
+    EXPECT_FALSE(IsSamePlanePoint(p, q, MODAL_G18));
+    EXPECT_FALSE(IsSamePlanePoint(p, q, MODAL_G19));
+    const NcPoint n = {NAN, 2, 3};
+    EXPECT_FALSE(IsSamePlanePoint(n, n, 0));
+}
+
+TEST(GeometryTest, VectorLengthAndSafeSqrt) {
+    EXPECT_EQ(GetVectorLength({3, 4, 0}), 5.0f);
+    EXPECT_EQ(GetVectorLength({3, 0, 4}), 5.0f);
+    EXPECT_EQ(GetVectorLength({0, 0, 0}), 0.0f);
+    EXPECT_EQ(SafeSqrt(-1.0), 0.0);
+    EXPECT_EQ(SafeSqrt(4.0), 2.0);
+    EXPECT_TRUE(std::isnan(SafeSqrt(NAN)));
+}
+
+// --- lengths -------------------------------------------------------------------------------------
+
+TEST(BlockTest, NullTextBecomesEmptyAndTypesAnswerThroughTheBase) {
+    std::unique_ptr<CKvNcCode> plain(new CKvNcCode(nullptr, 0, 0, 0, {1, 2, 3}));
+    std::unique_ptr<CKvNcCode> line(new CKvNcCodeLine(nullptr, MODAL_G01, WORD_X, 5, {1, 2, 3}));
+    std::unique_ptr<CKvNcCode> arc(
+        new CKvNcCodeArc(nullptr, MODAL_G02, {0, 0, 0}, WORD_I, 5, {1, 2, 3}, 1, 0, 1, 0));
+    for (const auto* block : {plain.get(), line.get(), arc.get()}) {
+        ASSERT_NE(block->text, nullptr);
+        EXPECT_STREQ(block->text, "");
+    }
+    EXPECT_EQ(plain->GetType(), NCTYPE_PLAIN);
+    EXPECT_EQ(line->GetType(), NCTYPE_LINE);
+    EXPECT_EQ(arc->GetType(), NCTYPE_ARC);
+    CKvNcCode copied("G01 X1.\xff\x80", 0, 0, 0, {0, 0, 0});
+    EXPECT_STREQ(copied.text, "G01 X1.\xff\x80");
+}
+
+TEST(BlockTest, Lengths) {
+    const NcPoint origin = {0, 0, 0};
+    CKvNcCodeLine line("", MODAL_G01, WORD_X, 100, {3, 4, 0});
+    EXPECT_EQ(line.GetLength(&origin), 5.0f);
+    CKvNcCodeLine still("", MODAL_G01, WORD_X, 100, {0, 0, 0});
+    EXPECT_EQ(still.GetLength(&origin), 0.0f);
+    CKvNcCode plain("", MODAL_G01, 0, 0, {30, 40, 0});
+    EXPECT_EQ(plain.GetLength(&origin), 0.0f);
+
+    CKvNcCodeArc circle("", MODAL_G02, {0, 0, 0}, WORD_I, 100, {0, 5, 0}, 5, 0, kTwoPiF, 0);
+    EXPECT_EQ(FloatBits(circle.GetLength(&origin)), FloatBits(31.415928f));
+    CKvNcCodeArc helix("", MODAL_G02, {0, 0, 0}, WORD_I, 100, {0, 1, 2}, 1, 0, kTwoPiF, 0);
+    EXPECT_EQ(FloatBits(helix.GetLength(&origin)), FloatBits(6.5938168f));
+    // The rise is measured from the centre's level, whatever the start point is.
+    const NcPoint far = {100, 100, 100};
+    EXPECT_EQ(FloatBits(helix.GetLength(&far)), FloatBits(6.5938168f));
+}
+
+// --- bounding boxes ------------------------------------------------------------------------------
+
+struct BoxCase {
+    const char* name;
+    uint32_t flags;
+    NcPoint start;
+    NcPoint center;
+    NcPoint end;
+    float radius;
+    float startAngle;
+    float sweep;
+    NcPoint min;
+    NcPoint max;
+};
+
+const BoxCase kBoxCases[] = {
+    {"HalfCircleThroughZero", MODAL_G02, {0, 0, 0}, {5, 0, 0}, {10, 0, 0}, 5, -kHalfPiF, kPiF,
+     {0, 0, 0}, {10, 5, 0}},
+    {"FullCircleFromZero", MODAL_G02, {0, 10, 0}, {0, 0, 0}, {0, 10, 0}, 10, 0, kTwoPiF,
+     {-10, -10, 0}, {10, 10, 0}},
+    {"CounterClockwiseThroughZero", MODAL_G03, {5, 0, 0}, {0, 0, 0}, {-5, 0, 0}, 5, kHalfPiF,
+     -kPiF, {-5, 0, 0}, {5, 5, 0}},
+    // The end lies farther out than the radius, past the quarter turn: the quarter's extreme
+    // replaces the end's X, so the box ends short of the end point.
+    {"QuadrantReplacesFartherEnd", MODAL_G02, {0, 5, 0}, {0, 0, 0}, {7.0710678f, -7.0710678f, 0},
+     5, 0, 2.3561945f, {0, -7.0710678f, 0}, {5, 5, 0}},
+    {"HelixAddsNothingAlongZ", MODAL_G02, {0, 1, 0}, {0, 0, 0}, {0, 1, 10}, 1, 0, kTwoPiF,
+     {-1, -1, 0}, {1, 1, 10}},
+    {"ZxPlane", MODAL_G02 | MODAL_G18, {0, 0, -5}, {0, 0, 0}, {0, 0, 5}, 5, -kHalfPiF, kPiF,
+     {0, 0, -5}, {5, 0, 5}},
+    {"YzPlane", MODAL_G02 | MODAL_G19, {0, -5, 0}, {0, 0, 0}, {0, 5, 0}, 5, -kHalfPiF, kPiF,
+     {0, -5, 0}, {0, 5, 5}},
+    {"ZeroSweepIsStartAndEnd", MODAL_G02, {0, 5, 0}, {0, 0, 0}, {0, 9, 0}, 5, 0, 0, {0, 5, 0},
+     {0, 9, 0}},
+};
+
+class ArcBoxTest : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(ArcBoxTest, Box) {
+    const BoxCase& c = GetParam();
+    CKvNcCodeArc arc("", c.flags, c.center, WORD_I, 100, c.end, c.radius, c.startAngle, c.sweep, 0);
+    NcPoint min, max;
+    arc.GetBoundingBox(&c.start, &min, &max);
+    EXPECT_EQ(min.x, c.min.x);
+    EXPECT_EQ(min.y, c.min.y);
+    EXPECT_EQ(min.z, c.min.z);
+    EXPECT_EQ(max.x, c.max.x);
+    EXPECT_EQ(max.y, c.max.y);
+    EXPECT_EQ(max.z, c.max.z);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, ArcBoxTest, testing::ValuesIn(kBoxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BlockTest, LineAndPlainBoxes) {
+    const NcPoint start = {5, -1, 2};
+    CKvNcCodeLine line("", MODAL_G01, WORD_X, 100, {1, 3, 2});
+    NcPoint min, max;
+    line.GetBoundingBox(&start, &min, &max);
+    EXPECT_EQ(min.x, 1);
+    EXPECT_EQ(min.y, -1);
+    EXPECT_EQ(min.z, 2);
+    EXPECT_EQ(max.x, 5);
+    EXPECT_EQ(max.y, 3);
+    EXPECT_EQ(max.z, 2);
+    CKvNcCode plain("", MODAL_G01, 0, 0, {7, 8, 9});
+    plain.GetBoundingBox(&start, &min, &max);
+    EXPECT_EQ(min.x, 7);
+    EXPECT_EQ(max.z, 9);
+}
+
+// --- division count and tessellation -------------------------------------------------------------
+
+struct DivisionCase {
+    const char* name;
+    float radius;
+    float sweep;
+    float tolerance;
+    unsigned expected;
+};
+
+const DivisionCase kDivisionCases[] = {
+    {"Radius10FullTurn", 10, kTwoPiF, 0.001f, 223},
+    {"Radius1HalfTolerance", 1, kTwoPiF, 0.5f, 4},
+    {"NegativeRadiusAndSweepCountAsPositive", -10, -kTwoPiF, 0.001f, 223},
+    {"ToleranceAboveRadius", 0.0005f, kTwoPiF, 0.001f, 3},
+    {"ZeroRadius", 0, kTwoPiF, 0.001f, 3},
+    {"ChordAngleVanishesInDouble", 1e30f, kTwoPiF, 0.001f, 1},
+    {"ZeroSweep", 10, 0, 0.001f, 1},
+    {"NanRadius", NAN, kTwoPiF, 0.001f, 1},
+    {"CountBeyond32BitsIsBounded", 1e12f, 1e30f, 0.001f, 0xFFFFFFFFu},
+};
+
+class DivisionCountTest : public testing::TestWithParam<DivisionCase> {};
+
+TEST_P(DivisionCountTest, Count) {
+    const DivisionCase& c = GetParam();
+    EXPECT_EQ(GetArcDivisionCount(c.radius, c.sweep, c.tolerance), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, DivisionCountTest, testing::ValuesIn(kDivisionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TessellateTest, QuarterCircle) {
+    CKvNcCodeArc arc("", MODAL_G02, {0, 0, 0}, WORD_I, 100, {1, 0, 0}, 1, 0, kHalfPiF, 0.3f);
+    ASSERT_EQ(arc.points.size(), 2u);
+    EXPECT_EQ(FloatBits(arc.points[0].x), FloatBits(0.70710677f));
+    EXPECT_EQ(FloatBits(arc.points[0].y), FloatBits(0.70710677f));
+    EXPECT_EQ(arc.points[0].z, 0.0f);
+    EXPECT_EQ(arc.points[1].x, 1.0f);
+    EXPECT_EQ(arc.points[1].y, 0.0f);
+    EXPECT_EQ(arc.points[1].z, 0.0f);
+}
+
+TEST(TessellateTest, FullHelixClimbsEvenly) {
+    CKvNcCodeArc arc("", MODAL_G02, {0, 0, 0}, WORD_I, 100, {0, 1, 2}, 1, 0, kTwoPiF, 0.5f);
+    ASSERT_EQ(arc.points.size(), 4u);
+    const float x[] = {1, 0, -1};
+    const float y[] = {0, -1, 0};
+    const float z[] = {0.5f, 1.0f, 1.5f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(arc.points[i].x, x[i], 1e-6f);
+        EXPECT_NEAR(arc.points[i].y, y[i], 1e-6f);
+        EXPECT_EQ(arc.points[i].z, z[i]);
+    }
+    EXPECT_EQ(arc.points[3].x, 0.0f);
+    EXPECT_EQ(arc.points[3].y, 1.0f);
+    EXPECT_EQ(arc.points[3].z, 2.0f);
+}
+
+TEST(TessellateTest, NormalAxisFollowsThePlane) {
+    // ZX plane: the helix climbs along Y.
+    CKvNcCodeArc arc("", MODAL_G02 | MODAL_G18, {0, 0, 0}, WORD_I, 100, {1, 4, 0}, 1, 0, kTwoPiF,
+                     0.5f);
+    ASSERT_EQ(arc.points.size(), 4u);
+    EXPECT_EQ(arc.points[0].y, 1.0f);
+    EXPECT_NEAR(arc.points[0].z, 1.0f, 1e-6f);  // a quarter turn from +X toward +Z
+    EXPECT_NEAR(arc.points[0].x, 0.0f, 1e-6f);
+}
+
+TEST(TessellateTest, ToleranceOfZeroOrLessKeepsThePoints) {
+    CKvNcCodeArc arc("", MODAL_G02, {0, 0, 0}, WORD_I, 100, {1, 0, 0}, 1, 0, kHalfPiF, 0.0f);
+    EXPECT_TRUE(arc.points.empty());
+    arc.Tessellate(0.3f);
+    ASSERT_EQ(arc.points.size(), 2u);
+    arc.Tessellate(0.0f);
+    EXPECT_EQ(arc.points.size(), 2u);
+    arc.Tessellate(-1.0f);
+    EXPECT_EQ(arc.points.size(), 2u);
+    arc.Tessellate(NAN);  // not "0 or less": one segment, the end point alone
+    ASSERT_EQ(arc.points.size(), 1u);
+    EXPECT_EQ(arc.points[0].x, 1.0f);
+}
+
+// --- Offset ----------------------------------------------------------------------------------------
+
+TEST(BlockTest, OffsetMovesEndCentreAndPoints) {
+    CKvNcCodeArc arc("", MODAL_G02, {0, 0, 0}, WORD_I, 100, {0, 1, 2}, 1, 0.25f, kTwoPiF, 0);
+    arc.points = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
+    const NcPoint d = {1, 2, 3};
+    arc.Offset(&d);
+    EXPECT_EQ(arc.endPoint.x, 1);
+    EXPECT_EQ(arc.endPoint.y, 3);
+    EXPECT_EQ(arc.endPoint.z, 5);
+    EXPECT_EQ(arc.center.x, 1);
+    EXPECT_EQ(arc.center.y, 2);
+    EXPECT_EQ(arc.center.z, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(arc.points[i].x, i + 2.0f);
+        EXPECT_EQ(arc.points[i].y, i + 3.0f);
+        EXPECT_EQ(arc.points[i].z, i + 4.0f);
+    }
+    EXPECT_EQ(arc.radius, 1.0f);
+    EXPECT_EQ(arc.startAngle, 0.25f);
+    EXPECT_EQ(arc.sweepAngle, kTwoPiF);
+
+    CKvNcCodeLine line("", MODAL_G01, WORD_X, 100, {1, 1, 1});
+    CKvNcCode& base = line;
+    base.Offset(&d);
+    EXPECT_EQ(line.endPoint.x, 2);
+    EXPECT_EQ(line.endPoint.y, 3);
+    EXPECT_EQ(line.endPoint.z, 4);
+    EXPECT_EQ(line.feedrate, 100);
+}
+
+// --- program container ---------------------------------------------------------------------------
+
+TEST(ProgramContainerTest, DefaultsAndRemoveAll) {
+    CKvNcCodePtrArray program;
+    EXPECT_TRUE(program.empty());
+    EXPECT_EQ(program.machiningStartPoint.x, 0.0f);
+    EXPECT_EQ(program.machiningStartPoint.y, 0.0f);
+    EXPECT_EQ(program.machiningStartPoint.z, 200.0f);
+    EXPECT_EQ(program.rapidFeedrate, 16000.0f);
+    EXPECT_EQ(program.arcTolerance, 0.001f);
+    EXPECT_EQ(program.leastInputIncrement, 0.001f);
+
+    program.push_back(new CKvNcCodeArc("a", MODAL_G02, {0, 0, 0}, WORD_I, 1, {1, 0, 0}, 1, 0,
+                                       kHalfPiF, 0.01f));
+    program.push_back(nullptr);  // tolerated, though the reader never stores one
+    program.push_back(new CKvNcCodeLine("b", MODAL_G01, WORD_X, 1, {1, 0, 0}));
+    program.RemoveAll();
+    EXPECT_EQ(program.size(), 0u);
+    program.RemoveAll();
+    EXPECT_EQ(program.size(), 0u);
+}
+
+}  // namespace
