@@ -1,0 +1,3 @@
+#include "app/AppEvents.h"
+
+wxDEFINE_EVENT(kvEVT_ADDCOMMANDLINEPATHS, wxCommandEvent);

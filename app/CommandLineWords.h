@@ -1,0 +1,28 @@
+// The words of the process command line: the program path first, then the paths given to it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CCommandLineWords {
+public:
+    // Splits the process's own command line.
+    CCommandLineWords();
+    // Splits the given text instead.
+    explicit CCommandLineWords(const std::wstring& commandLine);
+
+    CCommandLineWords(const CCommandLineWords&) = delete;
+    CCommandLineWords& operator=(const CCommandLineWords&) = delete;
+
+    size_t GetWordCount() const { return m_words.size(); }
+    // Word i (0 is the program path), valid while this object lives.
+    const wchar_t* GetWord(size_t i) const { return m_words[i]; }
+
+private:
+    // Fills m_words with pointers into m_text, writing terminators at the word ends.
+    void Split();
+
+    std::vector<wchar_t> m_text;
+    std::vector<const wchar_t*> m_words;
+};
