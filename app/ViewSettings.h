@@ -1,0 +1,37 @@
+// The written forms and read rules of the list view's settings, without any window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/PluginHost.h"
+#include "app/ColumnTable.h"
+
+namespace kv {
+
+// The longest part of an extension list value that is split.
+inline constexpr size_t kExtensionListMaxChars = 259;
+
+// A number as the settings file holds it: "%f", fixed-point with six decimals.
+std::wstring FormatSettingNumber(double value);
+
+// Reads a number as the runtime's text-to-number conversion does: leading white space skipped, the
+// longest leading part that forms a number taken, 0 when there is none. False, and *value
+// untouched, when the text is empty: the setting then keeps its value.
+bool ParseSettingNumber(const std::wstring& text, double* value);
+
+// The extensions as a file pattern list: each preceded by "*", joined by ";" ("*.nc;*.ncd").
+std::wstring JoinExtensionList(const std::vector<std::wstring>& extensions);
+
+// Replaces *extensions by the tokens of text, cut at every space, "*" and ";" (only the first 259
+// characters are used). An empty text leaves the list as it is; a text of separators only empties
+// it. Tokens are taken as they stand.
+void SplitExtensionList(const std::wstring& text, std::vector<std::wstring>* extensions);
+
+// The key of a plug-in's reference value, "<check name>_<reference name>".
+std::wstring ReferenceValueKey(const PluginEntry& plugin);
+
+// The key of a column's visible flag, "表示列_<title>".
+std::wstring VisibleColumnKey(const ColumnEntry& column);
+
+}  // namespace kv
