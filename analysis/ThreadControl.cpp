@@ -36,9 +36,12 @@ void CThreadControl::Start() {
 
 void CThreadControl::Stop() {
     if (!thread) return;
+    const auto requested = std::chrono::steady_clock::now();
     stopEvent->Set();
     const bool ended = thread->Join(kStopWaitMs);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kStopPauseMs));
+    // The pause of 100 ms runs from the stop request, so a thread that winds down within it (a
+    // reader releasing the blocks of a long file) costs no time beyond the pause.
+    std::this_thread::sleep_until(requested + std::chrono::milliseconds(kStopPauseMs));
     if (!ended && thread->GetExitCode() == kv::STILL_ACTIVE) {
         // There is no safe forced end: the thread runs on alone with the parameters and the stop
         // event it shares, and the event stays signalled so that it stops at its next test.

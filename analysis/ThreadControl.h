@@ -60,9 +60,9 @@ public:
 
     // Creates the thread, which runs Run. Nothing when there is a thread already or no event.
     virtual void Start();
-    // Signals the stop event, waits up to 5000 ms for the thread, pauses 100 ms, then resets the
-    // event. A thread that still runs is given up (left running with what it uses) and its stop
-    // event stays signalled. Nothing when there is no thread.
+    // Signals the stop event, waits up to 5000 ms for the thread, returns no sooner than 100 ms
+    // after the request, then resets the event. A thread that still runs is given up (left running
+    // with what it uses) and its stop event stays signalled. Nothing when there is no thread.
     virtual void Stop();
     // The body of the thread; its result is the exit code. The base waits for the stop event.
     virtual int Run();
