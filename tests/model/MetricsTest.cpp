@@ -1,0 +1,192 @@
+// Time, length and extents per motion mode and per speed class.
+#include <cfloat>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "model/KvNcCode.h"
+#include "model/NcMetrics.h"
+
+namespace {
+
+const float kBounds[2] = {100, 10000};
+
+struct Ranges {
+    ModeValues minX, maxX, minY, maxY, minZ, maxZ;
+    SpeedClassValues sMinX, sMaxX, sMinY, sMaxY, sMinZ, sMaxZ;
+    explicit Ranges(const CKvNcCodePtrArray& program, const float bounds[2] = kBounds) {
+        GetRangeByMode(program, minX, maxX, minY, maxY, minZ, maxZ);
+        GetRangeBySpeed(program, bounds, sMinX, sMaxX, sMinY, sMaxY, sMinZ, sMaxZ);
+    }
+};
+
+TEST(MetricsTest, EmptyProgram) {
+    CKvNcCodePtrArray program;
+    const ModeValues time = GetTimeByMode(program);
+    const SpeedClassValues length = GetLengthBySpeed(program, kBounds);
+    for (float v : time.values) EXPECT_EQ(v, 0.0f);
+    for (float v : length.values) EXPECT_EQ(v, 0.0f);
+    const Ranges r(program);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(r.minX[i], FLT_MAX);
+        EXPECT_EQ(r.maxZ[i], -FLT_MAX);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.sMinY[i], FLT_MAX);
+        EXPECT_EQ(r.sMaxX[i], -FLT_MAX);
+    }
+}
+
+TEST(MetricsTest, RapidPlainAndFeedBlocks) {
+    CKvNcCodePtrArray program;  // start (0, 0, 200)
+    program.push_back(new CKvNcCodeLine("", MODAL_G00, WORD_Z, 16000, {0, 0, 10}));
+    program.push_back(new CKvNcCode("", MODAL_G00, 0, 0, {0, 0, 10}));
+    program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_X, 50, {100, 0, 10}));
+
+    const ModeValues time = GetTimeByMode(program);
+    EXPECT_EQ(FloatBits(time[0]), FloatBits(0.7125f));
+    EXPECT_EQ(time[1], 120.0f);
+    EXPECT_EQ(time[2], 0.0f);
+    EXPECT_EQ(time[3], 0.0f);
+    const ModeValues length = GetLengthByMode(program);
+    EXPECT_EQ(length[0], 190.0f);
+    EXPECT_EQ(length[1], 100.0f);
+    const SpeedClassValues timeBySpeed = GetTimeBySpeed(program, kBounds);
+    EXPECT_EQ(FloatBits(timeBySpeed[0]), FloatBits(0.7125f));
+    EXPECT_EQ(timeBySpeed[1], 0.0f);
+    EXPECT_EQ(timeBySpeed[2], 120.0f);
+    const SpeedClassValues lengthBySpeed = GetLengthBySpeed(program, kBounds);
+    EXPECT_EQ(lengthBySpeed[0], 190.0f);
+    EXPECT_EQ(lengthBySpeed[1], 0.0f);
+    EXPECT_EQ(lengthBySpeed[2], 100.0f);
+
+    const Ranges r(program);
+    EXPECT_EQ(r.minX[0], 0);
+    EXPECT_EQ(r.maxX[0], 0);
+    EXPECT_EQ(r.minZ[0], 10);
+    EXPECT_EQ(r.maxZ[0], 200);
+    EXPECT_EQ(r.minX[1], 0);
+    EXPECT_EQ(r.maxX[1], 100);
+    EXPECT_EQ(r.minZ[1], 10);
+    EXPECT_EQ(r.maxZ[1], 10);
+    for (int mode : {2, 3}) {
+        EXPECT_EQ(r.minX[mode], FLT_MAX);
+        EXPECT_EQ(r.maxY[mode], -FLT_MAX);
+    }
+    EXPECT_EQ(r.sMinZ[0], 10);
+    EXPECT_EQ(r.sMaxZ[0], 200);
+    EXPECT_EQ(r.sMinX[2], 0);
+    EXPECT_EQ(r.sMaxX[2], 100);
+    EXPECT_EQ(r.sMinZ[2], 10);
+    EXPECT_EQ(r.sMinX[1], FLT_MAX);
+    EXPECT_EQ(r.sMaxZ[1], -FLT_MAX);
+}
+
+struct ClassCase {
+    const char* name;
+    uint32_t modal;
+    float feed;
+    float lower;
+    float upper;
+    int expected;  // 0 high, 1 medium, 2 low
+};
+
+const ClassCase kClassCases[] = {
+    {"AtLowerBoundIsMedium", MODAL_G01, 100, 100, 10000, 1},
+    {"BelowLowerBoundIsLow", MODAL_G01, 99.99f, 100, 10000, 2},
+    {"AtUpperBoundIsHigh", MODAL_G02, 10000, 100, 10000, 0},
+    {"RapidIsHighWhateverItsFeed", MODAL_G00, 0, 100, 10000, 0},
+    {"ZeroFeedIsLow", MODAL_G03, 0, 100, 10000, 2},
+    {"CrossedBoundsHaveNoMedium", MODAL_G01, 500, 1000, 100, 2},
+    {"CrossedBoundsAboveBoth", MODAL_G01, 5000, 1000, 100, 0},
+};
+
+class SpeedClassTest : public testing::TestWithParam<ClassCase> {};
+
+TEST_P(SpeedClassTest, Class) {
+    const ClassCase& c = GetParam();
+    CKvNcCodePtrArray program;
+    program.machiningStartPoint = {0, 0, 0};
+    program.push_back(new CKvNcCodeLine("", c.modal, WORD_X, c.feed, {10, 0, 0}));
+    const float bounds[2] = {c.lower, c.upper};
+    const SpeedClassValues length = GetLengthBySpeed(program, bounds);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(length[i], i == c.expected ? 10.0f : 0.0f) << i;
+    EXPECT_EQ(GetSpeedClassIndex(*program[0], bounds), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Metrics, SpeedClassTest, testing::ValuesIn(kClassCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MetricsTest, ZeroFeedCountsLengthButNoTime) {
+    CKvNcCodePtrArray program;
+    program.machiningStartPoint = {0, 0, 0};
+    program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_X, 0, {3, 4, 0}));
+    EXPECT_EQ(GetLengthByMode(program)[1], 5.0f);
+    EXPECT_EQ(GetTimeByMode(program)[1], 0.0f);
+}
+
+TEST(MetricsTest, BlocksBeforeTheFirstMotionModeCountNowhere) {
+    CKvNcCodePtrArray program;
+    program.machiningStartPoint = {0, 0, 0};
+    program.push_back(new CKvNcCode("(COMMENT)", 0, 0, 0, {0, 0, 0}));
+    program.push_back(new CKvNcCode("", MODAL_G90, 0, 0, {0, 0, 0}));
+    const Ranges r(program);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(r.minX[i], FLT_MAX);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.sMaxZ[i], -FLT_MAX);
+}
+
+TEST(MetricsTest, PlainBlockUnderG01WidensTheLowClass) {
+    CKvNcCodePtrArray program;
+    program.machiningStartPoint = {0, 0, 0};
+    program.push_back(new CKvNcCode("M08", MODAL_G01, 0, 0, {-7, 3, 2}));
+    const Ranges r(program);
+    EXPECT_EQ(r.sMinX[2], -7);
+    EXPECT_EQ(r.sMaxY[2], 3);
+    EXPECT_EQ(r.minZ[1], 2);
+    EXPECT_EQ(GetLengthBySpeed(program, kBounds)[2], 0.0f);
+}
+
+TEST(MetricsTest, FullCircleExtents) {
+    CKvNcCodePtrArray program;
+    program.machiningStartPoint = {0, 10, 0};
+    program.push_back(new CKvNcCodeArc("", MODAL_G02, {0, 0, 0}, WORD_J, 500, {0, 10, 0}, 10, 0,
+                                       6.2831855f, 0));
+    const Ranges r(program);
+    EXPECT_EQ(r.minX[2], -10);
+    EXPECT_EQ(r.maxX[2], 10);
+    EXPECT_EQ(r.minY[2], -10);
+    EXPECT_EQ(r.maxY[2], 10);
+    EXPECT_EQ(r.minZ[2], 0);
+    EXPECT_EQ(r.maxZ[2], 0);
+}
+
+TEST(MetricsTest, SumsAreRoundedToFloatAtEveryBlock) {
+    // Lengths 1, 2^-24 and 2^-24: in float each addition rounds back to 1, in double the sum
+    // would be 1 + 2^-23.
+    CKvNcCodePtrArray program;
+    program.machiningStartPoint = {0, 0, 0};
+    const float tiny = std::ldexp(1.0f, -24);
+    program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_X, 60, {1, 0, 0}));
+    program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_Y, 60, {1, tiny, 0}));
+    program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_Y, 60, {1, 0, 0}));
+    EXPECT_EQ(GetLengthByMode(program)[1], 1.0f);
+    EXPECT_EQ(GetLengthBySpeed(program, kBounds)[1], 1.0f);
+    EXPECT_EQ(GetTimeByMode(program)[1], 1.0f);
+}
+
+TEST(ModeValuesTest, MinAndMax) {
+    const ModeValues a = {{FLT_MAX, 5, FLT_MAX, 3}};
+    EXPECT_EQ(a.Min(), 3.0f);
+    EXPECT_EQ(a.Max(), FLT_MAX);
+    const ModeValues unset = {{-FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX}};
+    EXPECT_EQ(unset.Max(), -FLT_MAX);
+    const ModeValues nanFirst = {{NAN, 1, 2, 3}};
+    EXPECT_TRUE(std::isnan(nanFirst.Min()));
+    EXPECT_TRUE(std::isnan(nanFirst.Max()));
+    const ModeValues nanLater = {{2, NAN, 1, 3}};
+    EXPECT_EQ(nanLater.Min(), 1.0f);
+    EXPECT_EQ(nanLater.Max(), 3.0f);
+}
+
+}  // namespace
