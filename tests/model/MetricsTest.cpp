@@ -171,7 +171,7 @@ TEST(MetricsTest, SumsAreRoundedToFloatAtEveryBlock) {
     program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_Y, 60, {1, tiny, 0}));
     program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_Y, 60, {1, 0, 0}));
     EXPECT_EQ(GetLengthByMode(program)[1], 1.0f);
-    EXPECT_EQ(GetLengthBySpeed(program, kBounds)[1], 1.0f);
+    EXPECT_EQ(GetLengthBySpeed(program, kBounds)[2], 1.0f);  // 60 is below the lower bound
     EXPECT_EQ(GetTimeByMode(program)[1], 1.0f);
 }
 
