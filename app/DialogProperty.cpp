@@ -19,15 +19,17 @@ constexpr int kTabStopCount = 260;
 
 CDialogProperty::CDialogProperty(const wxString& text, const wxString& title, wxWindow* parent)
     : m_strText(text), m_strTitle(title) {
-    if (wxXmlResource::Get()->LoadDialog(this, parent, "IDD_PROPERTY")) {
-        m_edit = XRCCTRL(*this, "IDC_PROPERTY_EDIT", wxTextCtrl);
+    wxXmlResource::GetXRCID("IDC_EDIT_PROPERTY", IDC_EDIT_PROPERTY);
+    if (wxXmlResource::Get()->LoadDialog(this, parent, "IDD_DIALOG_PROPERTY")) {
+        m_edit = XRCCTRL(*this, "IDC_EDIT_PROPERTY", wxTextCtrl);
+        SetWindowStyleFlag(GetWindowStyleFlag() | wxFRAME_TOOL_WINDOW);
     } else {
         // Without its resource the window is built the same way here.
         Create(parent, wxID_ANY, wxString::FromUTF8("プロパティ"), wxDefaultPosition,
                wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxFRAME_TOOL_WINDOW);
         SetSize(ConvertDialogToPixels(wxSize(150, 151)));
-        m_edit = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+        m_edit = new wxTextCtrl(this, IDC_EDIT_PROPERTY, wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL |
                                     wxVSCROLL | wxBORDER_SUNKEN);
     }
@@ -59,13 +61,13 @@ void CDialogProperty::OnInitDialog(wxInitDialogEvent& event) {
 }
 
 void CDialogProperty::SetTabStops() {
-    // The text field takes its tab stops in tenths of a millimetre.
-    const wxSize ppi = wxGetDisplayPPI();
-    const double tenthsPerPixel = ppi.x > 0 ? 254.0 / ppi.x : 254.0 / 96.0;
+    // The GTK text field takes its tab stops in tenths of a millimetre at a fixed 100 pixels per
+    // inch, whatever the screen's resolution: 2.54 tenths per pixel.
+    constexpr double kTenthsPerPixel = 2.54;
     const int step = GetTabStopWidth();
     wxArrayInt tabs;
     for (int i = 1; i <= kTabStopCount; ++i)
-        tabs.Add(static_cast<int>(i * step * tenthsPerPixel + 0.5));
+        tabs.Add(static_cast<int>(i * step * kTenthsPerPixel + 0.5));
     wxTextAttr attr;
     attr.SetTabs(tabs);
     m_edit->SetDefaultStyle(attr);
@@ -79,8 +81,9 @@ void CDialogProperty::OnResetCaret() {
     m_edit->ShowPosition(0);
 }
 
-void CDialogProperty::OnSize(wxSizeEvent& event) {
-    event.Skip();
+void CDialogProperty::OnSize(wxSizeEvent&) {
+    // Not passed on: the default handling would stretch the only child over the whole client area,
+    // margin and all.
     if (!m_edit) {
         // A size event before the field exists: lay out again once it does.
         CallAfter(&CDialogProperty::LayoutEdit);

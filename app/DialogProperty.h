@@ -9,6 +9,9 @@
 class wxTextCtrl;
 class wxSizeEvent;
 
+// The text field of template 133.
+constexpr int IDC_EDIT_PROPERTY = 1005;
+
 class CDialogProperty : public wxDialog {
 public:
     // Copies text and title; the window itself is made from its resource here, hidden. parent may

@@ -6,7 +6,6 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/xrc/xmlres.h>
 
 #include <chrono>
 #include <thread>
@@ -24,11 +23,6 @@ void Pump(int milliseconds = 300) {
 
 class DialogPropertyTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        wxXmlResource::Get()->InitAllHandlers();
-        wxXmlResource::Get()->Load(KV_SOURCE_DIR "/resources/DialogProperty.xrc");
-    }
-
     void Open(const wxString& text, const wxString& title) {
         dialog = new CDialogProperty(text, title);
         dialog->Show();  // the same initialisation as a modal run
@@ -57,7 +51,8 @@ TEST_F(DialogPropertyTest, ShowsTextAndTitleWithTheCaretAtTheStart) {
     EXPECT_EQ(dialog->GetTitle(), "a.nc");
     EXPECT_TRUE(edit->IsMultiLine());
     EXPECT_FALSE(edit->IsEditable());
-    EXPECT_EQ(edit->GetValue(), wxString::FromUTF8("--360度円弧--\n00005 | G02 I5.\n00007 | G03 J5.\n"));
+    EXPECT_EQ(edit->GetId(), IDC_EDIT_PROPERTY);
+    EXPECT_EQ(edit->GetValue(), text);
     long from = -1, to = -1;
     edit->GetSelection(&from, &to);
     EXPECT_EQ(from, to);
