@@ -135,7 +135,10 @@ TEST_F(PluginHost, LoadPluginsReadsThePluginsFolderBesideTheProgram) {
     const std::filesystem::path plugins =
         std::filesystem::path(kv::ToNativePath(program.dir)) / "plugins";
     if (std::filesystem::exists(plugins)) GTEST_SKIP() << "a plugins folder exists already";
-    std::filesystem::create_directory(plugins);
+    std::error_code error;
+    if (!std::filesystem::create_directory(plugins, error)) {
+        GTEST_SKIP() << "cannot make a plugins folder beside the test program";
+    }
     CopyTestPlugin("FlagCircle", plugins.string());
     LoadPlugins(entries);
     std::filesystem::remove_all(plugins);
