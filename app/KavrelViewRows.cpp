@@ -1,34 +1,137 @@
 // The row commands, the row menu, opening a file in another program, the detail window and the
 // options command.
+#include <memory>
+#include <mutex>
+
 #include <wx/dataview.h>
 #include <wx/event.h>
+#include <wx/menu.h>
+#include <wx/xrc/xmlres.h>
 
+#include "app/DialogOption.h"
+#include "app/DialogProperty.h"
+#include "app/FolderWalk.h"
 #include "app/KavrelView.h"
+#include "app/ModalSeam.h"
+#include "app/OpenFileCommand.h"
+#include "platform/Process.h"
+#include "resources/resource.h"
 
-void CKavrelView::ResetAllItems() {}
+void CKavrelView::ResetAllItems() {
+    const int count = GetRowCount();
+    for (int row = 0; row < count; ++row) {
+        AnalyzeItem* item = GetRowItem(row);
+        if (!item) continue;
+        std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
+        item->Reset();
+    }
+    RefreshRows();
+}
 
-void CKavrelView::OnDeleteSelected(wxCommandEvent&) {}
+void CKavrelView::OnDeleteSelected(wxCommandEvent&) {
+    const bool wasRunning = IsAnalysisRunning();
+    if (wasRunning) DeleteWorker();
+    SetRedraw(false);
 
-void CKavrelView::OnResetSelected(wxCommandEvent&) {}
+    // From the last selected row back, so that the rows still to go keep their indices.
+    const std::vector<int> selected = GetSelectedRows();
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+        AnalyzeItem* item = GetRowItem(*it);
+        DeleteRow(*it);
+        delete item;
+    }
+    // Also without a selection: the row with the focus becomes selected.
+    const int focused = GetFocusedRow();
+    if (focused >= 0) SelectRow(focused);
 
-void CKavrelView::OnDeleteAll(wxCommandEvent&) {}
+    SetRedraw(true);
+    if (wasRunning) StartAnalysis();
+}
 
-void CKavrelView::OnResetAll(wxCommandEvent&) {}
+void CKavrelView::OnResetSelected(wxCommandEvent&) {
+    const bool wasRunning = IsAnalysisRunning();
+    if (wasRunning) DeleteWorker();
+    SetRedraw(false);
 
-void CKavrelView::OnOptions(wxCommandEvent&) {}
+    for (int row : GetSelectedRows()) {
+        AnalyzeItem* item = GetRowItem(row);
+        if (!item) continue;
+        std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
+        item->Reset();
+    }
 
-void CKavrelView::OnOpenFile(wxCommandEvent&) {}
+    SetRedraw(true);
+    RefreshRows();
+    if (wasRunning) StartAnalysis();
+}
 
-void CKavrelView::OnCheckDetail(wxCommandEvent&) {}
+void CKavrelView::OnDeleteAll(wxCommandEvent&) {
+    if (kv::ShowMessage(GetFrame(), L"リストを消去します。よろしいですか？", true) != wxID_OK) return;
+    DeleteWorker();
+    DeleteAllItemData();
+    DeleteAllRows();
+}
 
-void CKavrelView::OnContextDelete(wxCommandEvent&) {}
+void CKavrelView::OnResetAll(wxCommandEvent&) {
+    if (kv::ShowMessage(GetFrame(), L"すべての項目を「解析待ち」にします。よろしいですか？", true) !=
+        wxID_OK) {
+        return;
+    }
+    DeleteWorker();
+    ResetAllItems();
+}
 
-void CKavrelView::OnContextReset(wxCommandEvent&) {}
+void CKavrelView::OnOptions(wxCommandEvent&) {
+    CDialogOption dialog;
+    if (kv::ShowModalDialog(dialog) != wxID_OK || !dialog.m_bAnalysisSettingsChanged) return;
+    // Results made with the old settings no longer hold: every row waits again.
+    const bool wasRunning = IsAnalysisRunning();
+    if (wasRunning) DeleteWorker();
+    ResetAllItems();
+    if (wasRunning) StartAnalysis();
+}
 
-void CKavrelView::OnContextMenu(wxDataViewEvent&) {}
+void CKavrelView::OnOpenFile(wxCommandEvent&) {
+    const AnalyzeItem* item = GetRowItem(GetFirstSelectedRow());
+    if (!item) return;
+    // The folder and file name of a record never change, so they are read without the lock.
+    const std::wstring path = kv::JoinRowPath(item->folder, item->fileName);
+    RunProgram(kv::BuildOpenFileCommand(OpenFileTool, path));
+}
 
-void CKavrelView::OnItemActivated(wxDataViewEvent&) {}
+void CKavrelView::OnCheckDetail(wxCommandEvent&) {
+    const AnalyzeItem* item = GetRowItem(GetFirstSelectedRow());
+    if (!item) return;
+    wxString detail;
+    {
+        // A running worker may be replacing the detail text.
+        std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
+        detail = item->detail;
+    }
+    CDialogProperty dialog(detail, item->fileName, nullptr);
+    kv::ShowModalDialog(dialog);
+}
+
+void CKavrelView::OnContextDelete(wxCommandEvent&) {
+    wxCommandEvent command(wxEVT_MENU, ID_DELETE_SELECTED);
+    ProcessEvent(command);
+}
+
+void CKavrelView::OnContextReset(wxCommandEvent&) {
+    wxCommandEvent command(wxEVT_MENU, ID_RESET_SELECTED);
+    ProcessEvent(command);
+}
+
+void CKavrelView::OnContextMenu(wxDataViewEvent&) {
+    wxDataViewCtrl* list = GetListCtrl();
+    if (!list || GetFirstSelectedRow() < 0) return;
+    // Shown at the mouse; its commands travel from the list through the frame to this view.
+    std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu("IDR_MENU_LISTMAIN"));
+    if (menu) list->PopupMenu(menu.get());
+}
+
+void CKavrelView::OnItemActivated(wxDataViewEvent& event) { event.Skip(); }
 
 void CKavrelView::OnKeyDown(wxKeyEvent& event) { event.Skip(); }
 
-int RunProgram(const std::wstring&) { return 0; }
+int RunProgram(const std::wstring& commandLine) { return kv::StartProcess(commandLine) ? 1 : 0; }
