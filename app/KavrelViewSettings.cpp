@@ -6,7 +6,7 @@
 #include "app/KavrelView.h"
 #include "app/ProgramPaths.h"
 #include "app/ViewSettings.h"
-#include "platform/Profile.h"
+#include "app/SettingsFile.h"
 
 namespace {
 
@@ -42,51 +42,55 @@ void CKavrelView::LoadSaveSettingsFile(const std::wstring& file, bool save) {
                                          L"LeastInputIncrement",    L"SpeedBound[0]",
                                          L"SpeedBound[1]"};
 
+    kv::SettingsFile settings;
+    // A file that cannot be read counts as empty: every setting keeps its value.
+    settings.Load(file);
     if (save) {
         // Every key on every save; a write that fails is not reported.
-        kv::WriteProfileString(file, kSection, L"InitialDir", InitialDir);
-        kv::WriteProfileInt(file, kSection, L"TreatSubFolder", TreatSubFolder);
-        kv::WriteProfileString(file, kSection, L"OpenFileTool", OpenFileTool);
+        settings.SetString(kSection, L"InitialDir", InitialDir);
+        settings.SetInt(kSection, L"TreatSubFolder", TreatSubFolder);
+        settings.SetString(kSection, L"OpenFileTool", OpenFileTool);
         for (int i = 0; i < 7; ++i) {
-            kv::WriteProfileString(file, kSection, floatKeys[i], kv::FormatSettingNumber(*floats[i]));
+            settings.SetString(kSection, floatKeys[i], kv::FormatSettingNumber(*floats[i]));
         }
-        kv::WriteProfileInt(file, kSection, L"TimeFormat", TimeFormat);
-        kv::WriteProfileString(file, kSection, L"NcFileFilter", kv::JoinExtensionList(m_extensions));
-        kv::WriteProfileInt(file, kSection, L"AnyExtNcFile", AnyExtNcFile);
+        settings.SetInt(kSection, L"TimeFormat", TimeFormat);
+        settings.SetString(kSection, L"NcFileFilter", kv::JoinExtensionList(m_extensions));
+        settings.SetInt(kSection, L"AnyExtNcFile", AnyExtNcFile);
         for (const PluginEntry& plugin : m_pluginEntries) {
             if (plugin.referenceName.empty()) continue;
-            kv::WriteProfileString(file, kSection, kv::ReferenceValueKey(plugin),
+            settings.SetString(kSection, kv::ReferenceValueKey(plugin),
                                    kv::FormatSettingNumber(plugin.referenceValue));
         }
         for (const ColumnEntry& column : m_columns) {
-            kv::WriteProfileInt(file, kSection, kv::VisibleColumnKey(column), column.visible);
+            settings.SetInt(kSection, kv::VisibleColumnKey(column), column.visible);
         }
+        settings.Save(file);
         return;
     }
 
-    InitialDir = kv::GetProfileString(file, kSection, L"InitialDir", InitialDir);
-    TreatSubFolder = kv::GetProfileInt(file, kSection, L"TreatSubFolder", TreatSubFolder);
-    OpenFileTool = kv::GetProfileString(file, kSection, L"OpenFileTool", OpenFileTool);
+    InitialDir = settings.GetString(kSection, L"InitialDir", InitialDir);
+    TreatSubFolder = settings.GetInt(kSection, L"TreatSubFolder", TreatSubFolder);
+    OpenFileTool = settings.GetString(kSection, L"OpenFileTool", OpenFileTool);
     for (int i = 0; i < 7; ++i) {
         double value;
-        if (kv::ParseSettingNumber(kv::GetProfileString(file, kSection, floatKeys[i], L""), &value)) {
+        if (kv::ParseSettingNumber(settings.GetString(kSection, floatKeys[i], L""), &value)) {
             *floats[i] = static_cast<float>(value);
         }
     }
-    TimeFormat = kv::GetProfileInt(file, kSection, L"TimeFormat", TimeFormat);
-    kv::SplitExtensionList(kv::GetProfileString(file, kSection, L"NcFileFilter", L""),
+    TimeFormat = settings.GetInt(kSection, L"TimeFormat", TimeFormat);
+    kv::SplitExtensionList(settings.GetString(kSection, L"NcFileFilter", L""),
                            &m_extensions);
-    AnyExtNcFile = kv::GetProfileInt(file, kSection, L"AnyExtNcFile", AnyExtNcFile);
+    AnyExtNcFile = settings.GetInt(kSection, L"AnyExtNcFile", AnyExtNcFile);
     for (PluginEntry& plugin : m_pluginEntries) {
         if (plugin.referenceName.empty()) continue;
         double value;
         if (kv::ParseSettingNumber(
-                kv::GetProfileString(file, kSection, kv::ReferenceValueKey(plugin), L""), &value)) {
+                settings.GetString(kSection, kv::ReferenceValueKey(plugin), L""), &value)) {
             plugin.referenceValue = value;
         }
     }
     for (ColumnEntry& column : m_columns) {
         column.visible =
-            kv::GetProfileInt(file, kSection, kv::VisibleColumnKey(column), column.visible);
+            settings.GetInt(kSection, kv::VisibleColumnKey(column), column.visible);
     }
 }
