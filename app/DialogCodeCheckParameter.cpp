@@ -12,6 +12,8 @@
 CDialogCodeCheckParameter::CDialogCodeCheckParameter() {
     kv::RegisterOptionControlIds();
     wxXmlResource::Get()->LoadDialog(this, nullptr, "IDD_DIALOG_CODE_CHECK_PARAMETER");
+    // The template's size is converted before its font is set; convert it again in that font.
+    SetClientSize(ConvertDialogToPixels(wxSize(113, 55)));
     m_editValue = XRCCTRL(*this, "IDC_REFERENCE_VALUE", wxTextCtrl);
     m_staticName = XRCCTRL(*this, "IDC_REFERENCE_NAME", wxStaticText);
     kv::FitDialogUnitLayout({this});

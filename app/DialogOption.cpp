@@ -38,6 +38,8 @@ CDialogOption::CDialogOption(const kv::OptionTargets& targets)
       m_pageNcCodeCheck(new CFormviewOptionNcCodeCheck(targets)) {
     kv::RegisterOptionControlIds();
     wxXmlResource::Get()->LoadDialog(this, nullptr, "IDD_DIALOG_OPTION");
+    // The template's size is converted before its font is set; convert it again in that font.
+    SetClientSize(ConvertDialogToPixels(wxSize(266, 230)));
     m_frame = XRCCTRL(*this, "IDC_OPTION_FRAME", wxStaticBox);
     m_tree = XRCCTRL(*this, "IDC_OPTION_TREE", wxTreeCtrl);
     Bind(wxEVT_BUTTON, &CDialogOption::OnOK, this, wxID_OK);

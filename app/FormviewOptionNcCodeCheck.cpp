@@ -1,5 +1,6 @@
 #include "app/FormviewOptionNcCodeCheck.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -14,13 +15,15 @@
 
 namespace {
 
+// Widths of the columns "チェック名", "基準値名" and "基準値", in pixels of a 9-point text.
+constexpr int kColumnWidths[3] = {90, 90, 60};
+// Room around a cell's text.
+constexpr int kCellPadding = 16;
+
 // Menu 138: one pop-up with the edit command. Built here when the resources do not hold it.
 std::unique_ptr<wxMenu> LoadReferenceValueMenu() {
-    wxXmlResource* resources = wxXmlResource::Get();
-    if (std::unique_ptr<wxMenuBar> bar{resources->LoadMenuBar("IDR_MENU_NCCODECHECK")}) {
-        if (bar->GetMenuCount() > 0) return std::unique_ptr<wxMenu>(bar->Remove(0));
-    }
-    if (wxMenu* menu = resources->LoadMenu("IDR_MENU_NCCODECHECK")) return std::unique_ptr<wxMenu>(menu);
+    if (wxMenu* menu = wxXmlResource::Get()->LoadMenu("IDR_MENU_NCCODECHECK"))
+        return std::unique_ptr<wxMenu>(menu);
     auto menu = std::make_unique<wxMenu>();
     menu->Append(ID_EDIT_REFERENCE_VALUE, L"基準値...");
     return menu;
@@ -47,11 +50,29 @@ bool CFormviewOptionNcCodeCheck::Create(wxWindow* parent) {
 }
 
 void CFormviewOptionNcCodeCheck::OnInitDialog() {
-    m_list->InsertColumn(0, L"チェック名", wxLIST_FORMAT_LEFT, 90);
-    m_list->InsertColumn(1, L"基準値名", wxLIST_FORMAT_LEFT, 90);
-    m_list->InsertColumn(2, L"基準値", wxLIST_FORMAT_RIGHT, 60);
+    m_list->InsertColumn(0, L"チェック名", wxLIST_FORMAT_LEFT, kColumnWidths[0]);
+    m_list->InsertColumn(1, L"基準値名", wxLIST_FORMAT_LEFT, kColumnWidths[1]);
+    m_list->InsertColumn(2, L"基準値", wxLIST_FORMAT_RIGHT, kColumnWidths[2]);
     for (size_t i = 0; i < m_targets.pluginEntries->size(); ++i) {
         if (!InsertCheckRow(i)) break;
+    }
+    FitColumnWidths();
+}
+
+void CFormviewOptionNcCodeCheck::FitColumnWidths() {
+    // The widths are meant for a 9-point text 12 pixels high; this platform's text and cell
+    // padding are larger, so a column grows with the font and to its widest text.
+    const double fontScale = m_list->GetCharHeight() / 12.0;
+    for (int column = 0; column < 3; ++column) {
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        m_list->GetColumn(column, header);
+        int widest = m_list->GetTextExtent(header.GetText()).x;
+        for (long row = 0; row < m_list->GetItemCount(); ++row)
+            widest = std::max(widest, m_list->GetTextExtent(m_list->GetItemText(row, column)).x);
+        const int width = std::max(static_cast<int>(kColumnWidths[column] * fontScale),
+                                   widest + kCellPadding);
+        m_list->SetColumnWidth(column, width);
     }
 }
 
@@ -109,6 +130,7 @@ void CFormviewOptionNcCodeCheck::OnEditReferenceValue(wxCommandEvent&) {
         if (kv::ShowModalDialog(dialog) == wxID_OK) record.referenceValue = dialog.m_dReferenceValue;
     }
     RefreshRows();
+    FitColumnWidths();
 }
 
 void CFormviewOptionNcCodeCheck::OnRClickList(wxContextMenuEvent&) {

@@ -52,6 +52,8 @@ private:
     long EditableSelectedRow() const;
     // Sets the texts of every row from its record.
     void RefreshRows();
+    // Widens each column to its widest text.
+    void FitColumnWidths();
 
     kv::OptionTargets m_targets;
     std::vector<kv::CheckParameterRow> m_rows;

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "analysis/PluginHost.h"
+#include "app/ColumnTable.h"
 #include "model/KvNcCode.h"
 
-struct ColumnEntry;
+class CKavrelView;
 
 namespace kv {
 
@@ -33,6 +34,8 @@ struct OptionTargets {
     std::vector<PluginEntry>* pluginEntries = nullptr;
 };
 
+// The settings members of view.
+OptionTargets OptionTargetsOfView(CKavrelView& view);
 // The settings of the list view that is active in the application's main frame; every pointer
 // is null when there is none.
 OptionTargets OptionTargetsOfActiveView();

@@ -556,4 +556,44 @@ TEST_F(CheckPageTest, ReferenceDialogPromptsForANumberAndStaysOpen) {
     EXPECT_EQ(changed, 0);
 }
 
+// Pictures of the four pages and of the reference-value dialog, written to the folder named by
+// KV_SCREENSHOT_DIR (skipped without it): the whole window must show every control and its text.
+void Capture(wxWindow* window, const std::string& file) {
+    window->Raise();
+    window->Refresh();
+    window->Update();
+    Pump(400);
+    const wxRect r = window->GetScreenRect();
+    const std::string command = "import -window root -crop " + std::to_string(r.width) + "x" +
+                                std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
+                                std::to_string(r.y) + " '" + file + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST_F(DialogOptionTest, Screenshots) {
+    const char* folder = std::getenv("KV_SCREENSHOT_DIR");
+    if (!folder) GTEST_SKIP() << "KV_SCREENSHOT_DIR not set";
+    const std::string dir = folder;
+    settings.openFileTool = L"/usr/bin/gedit";
+    CDialogOption dialog(settings.Targets());
+    dialog.Show();
+    Pump(300);
+    const char* names[] = {"visible-columns", "general", "nc-code-setting", "nc-code-check"};
+    wxTreeItemIdValue cookie;
+    int i = 0;
+    for (wxTreeItemId item = dialog.m_tree->GetFirstChild(dialog.m_tree->GetRootItem(), cookie);
+         item.IsOk(); item = dialog.m_tree->GetNextChild(dialog.m_tree->GetRootItem(), cookie)) {
+        dialog.m_tree->SelectItem(item);
+        Capture(&dialog, dir + "/options-" + names[i++] + ".png");
+    }
+    dialog.Hide();
+    CDialogCodeCheckParameter reference;
+    reference.m_strReferenceName = L"微小送り速度[mm/min]";
+    reference.m_dReferenceValue = 1.0;
+    reference.Show();
+    reference.TransferDataToWindow();
+    Capture(&reference, dir + "/options-reference-value.png");
+    reference.Hide();
+}
+
 }  // namespace
