@@ -1,0 +1,511 @@
+// The view's file, row, detail and CSV commands on the program's real frame and view, with every
+// dialog and message answered through the modal seam.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/dataview.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "app/DialogOption.h"
+#include "app/DialogProperty.h"
+#include "app/KavrelApp.h"
+#include "app/KavrelView.h"
+#include "app/MainFrame.h"
+#include "app/ModalSeam.h"
+#include "platform/Process.h"
+#include "resources/resource.h"
+#include "tests/app/GuiTestMain.h"
+#include "tests/app/TempFolder.h"
+
+namespace {
+
+kvtest::TempFolder& Tmp() {
+    static kvtest::TempFolder folder;
+    return folder;
+}
+
+}  // namespace
+
+// The program's application object, without plug-ins and with its settings in a folder of its own.
+wxAppConsole* CreateGuiTestApp() {
+    static std::string program = "/opt/kavrel/Kavrel";
+    static char* argv[] = {program.data(), nullptr};
+    kv::SetProcessArguments(1, argv);
+    CKavrelView::SetStartupPaths(Tmp().Path(L"settings.ini"), Tmp().Path(L"no-plugins"));
+    return new CKavrelApp;
+}
+
+namespace {
+
+const wchar_t kLimitText[] =
+    L"解析ファイルの最大数を超えました。\n\t最大数以降のファイルは切り捨てられました。";
+
+CKavrelView& View() {
+    return *wxDynamicCast(kv::GetKavrelApp()->GetDocManager()->GetCurrentView(), CKavrelView);
+}
+
+// Runs the event loop until done() holds or the time is up.
+bool RunUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+std::string ReadFile(const std::wstring& path) {
+    std::ifstream in(kv::ToNativePath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ViewCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Every request is recorded and answered by `answer`; OK with no paths by default.
+        kv::SetModalHandler([this](const kv::ModalRequest& request) {
+            requests.push_back(request);
+            return answer ? answer(request) : kv::ModalAnswer{};
+        });
+        CKavrelView& view = View();
+        view.DeleteWorker();
+        view.DeleteAllItemData();
+        view.DeleteAllRows();
+        view.InitialDir = L"/start/";
+        view.TreatSubFolder = 1;
+        view.AnyExtNcFile = 0;
+        view.OpenFileTool.clear();
+        view.m_extensions = {L".nc", L".ncd"};
+        files = std::make_unique<kvtest::TempFolder>();
+    }
+    void TearDown() override {
+        View().DeleteWorker();
+        RunUntil([] { return false; }, 20);
+        kv::SetModalHandler([](const kv::ModalRequest&) { return kv::ModalAnswer{}; });
+    }
+
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        View().ProcessEvent(event);
+    }
+    int Messages(const wxString& text) const {
+        int n = 0;
+        for (const auto& r : requests)
+            if (r.kind == kv::ModalRequest::MESSAGE && r.text == text) ++n;
+        return n;
+    }
+    std::vector<std::wstring> Statuses() const {
+        std::vector<std::wstring> out;
+        for (int i = 0; i < View().GetRowCount(); ++i) out.push_back(View().GetRowItem(i)->status);
+        return out;
+    }
+    void FillRows(int count) {
+        files->File(L"fill.nc");
+        for (int i = 0; i < count; ++i) ASSERT_GE(View().InsertFileItem(files->Path(L"fill.nc")), 0);
+    }
+    // Rows whose files take the worker a while, so that a run is still going when a command
+    // arrives.
+    void AddSlowRows(int count) {
+        std::string program;
+        for (int i = 0; i < 200000; ++i) program += "G01 X" + std::to_string(i % 100) + ". F100\n";
+        files->File(L"slow.nc", program);
+        for (int i = 0; i < count; ++i) ASSERT_GE(View().InsertFileItem(files->Path(L"slow.nc")), 0);
+    }
+    void StartAndExpectRunning() {
+        Command(ID_ANALYZE_START);
+        ASSERT_TRUE(View().IsAnalysisRunning());
+    }
+    void Select(std::initializer_list<int> rows) {
+        View().GetListCtrl()->UnselectAll();
+        for (int row : rows) View().SelectRow(row);
+    }
+
+    std::vector<kv::ModalRequest> requests;
+    std::function<kv::ModalAnswer(const kv::ModalRequest&)> answer;
+    std::unique_ptr<kvtest::TempFolder> files;
+};
+
+kv::ModalAnswer Paths(std::initializer_list<std::wstring> paths, int code = wxID_OK) {
+    kv::ModalAnswer a;
+    a.code = code;
+    for (const auto& p : paths) a.paths.Add(p);
+    return a;
+}
+
+// --- Adding files and folders ------------------------------------------------------------------
+
+TEST_F(ViewCommandsTest, InsertedRowWaitsWithFolderAndFileName) {
+    files->File(L"d/a b.nc");
+    const int row = View().InsertFileItem(files->Path(L"d/a b.nc"));
+    ASSERT_EQ(row, 0);
+    const AnalyzeItem* item = View().GetRowItem(0);
+    EXPECT_EQ(item->folder, files->Path(L"d"));
+    EXPECT_EQ(item->fileName, L"a b.nc");
+    EXPECT_EQ(item->status, kStatusWaiting);
+    EXPECT_EQ(item->hits.size(), View().m_pluginEntries.size());
+    EXPECT_EQ(View().OnGetDispInfo(0, 1), L"a b.nc");
+}
+
+TEST_F(ViewCommandsTest, FileCommandAddsTheChosenFilesUpToTheLimit) {
+    FillRows(1000);
+    files->File(L"x/a.nc");
+    files->File(L"x/b.nc");
+    files->File(L"x/c.nc");
+    answer = [&](const kv::ModalRequest& r) {
+        if (r.kind == kv::ModalRequest::OPEN_FILES)
+            return Paths({files->Path(L"x/a.nc"), files->Path(L"x/b.nc"), files->Path(L"x/c.nc")});
+        return kv::ModalAnswer{};
+    };
+    Command(ID_FILE_SELECT);
+    ASSERT_FALSE(requests.empty());
+    const kv::ModalRequest& dialog = requests.front();
+    EXPECT_EQ(dialog.kind, kv::ModalRequest::OPEN_FILES);
+    EXPECT_EQ(dialog.title, wxString(L"ファイル選択"));
+    EXPECT_EQ(dialog.wildcard, wxString(L"NC ファイル (*.nc;*.ncd)|*.nc;*.ncd"));
+    EXPECT_EQ(dialog.initialDir, "/start/");
+    EXPECT_EQ(View().GetRowCount(), 1001);
+    EXPECT_EQ(Messages(kLimitText), 2);
+    EXPECT_EQ(View().InitialDir, files->Path(L"x/"));
+}
+
+TEST_F(ViewCommandsTest, FileCommandTakesTheFolderAgainAfterARefusedFile) {
+    files->File(L"y/b.nc");
+    View().AnyExtNcFile = 1;
+    answer = [&](const kv::ModalRequest& r) {
+        EXPECT_EQ(r.wildcard, wxString(L"NC ファイル (*.*)|*.*"));
+        return Paths({files->Path(L"x/missing.nc"), files->Path(L"y/b.nc")});
+    };
+    Command(ID_FILE_SELECT);
+    EXPECT_EQ(View().GetRowCount(), 1);
+    EXPECT_EQ(View().InitialDir, files->Path(L"y/"));
+}
+
+TEST_F(ViewCommandsTest, CancelledDialogsChangeNothing) {
+    files->File(L"a.nc");
+    answer = [&](const kv::ModalRequest&) { return Paths({files->Path(L"a.nc")}, wxID_CANCEL); };
+    AddSlowRows(2);
+    StartAndExpectRunning();
+    Command(ID_FILE_SELECT);
+    Command(ID_FOLDER_SELECT);
+    Command(ID_CSV_EXPORT);
+    EXPECT_EQ(View().GetRowCount(), 2);
+    EXPECT_EQ(View().InitialDir, L"/start/");
+    EXPECT_TRUE(View().IsAnalysisRunning());
+}
+
+TEST_F(ViewCommandsTest, FolderCommandOpensAtTheInitialFolderAndWalksTheChoice) {
+    files->File(L"d/a.nc");
+    files->File(L"d/sub/b.nc");
+    files->File(L"d/c.txt");
+    answer = [&](const kv::ModalRequest& r) {
+        EXPECT_EQ(r.kind, kv::ModalRequest::FOLDER);
+        EXPECT_EQ(r.initialDir, "/start/");
+        EXPECT_EQ(r.title, wxString(L"フォルダを選択してください"));
+        return Paths({files->Path(L"d")});
+    };
+    Command(ID_FOLDER_SELECT);
+    EXPECT_EQ(View().GetRowCount(), 2);
+    EXPECT_EQ(View().InitialDir, files->Path(L"d"));
+    EXPECT_EQ(Messages(kLimitText), 0);
+}
+
+TEST_F(ViewCommandsTest, DropTakesTheFirstItemsFolderEvenWhenItIsRefused) {
+    files->File(L"p/readme.txt");
+    files->File(L"p/q/a.nc");
+    files->File(L"p/q/r/b.nc");
+    wxArrayString dropped;
+    dropped.Add(files->Path(L"p/readme.txt"));
+    dropped.Add(files->Path(L"p/q"));
+    View().AddDroppedPaths(dropped);
+    EXPECT_EQ(View().GetRowCount(), 2);
+    EXPECT_EQ(View().InitialDir, files->Path(L"p/"));
+    EXPECT_FALSE(View().IsAnalysisRunning());  // a drop starts nothing that was not running
+
+    // A dropped folder gives the folder that holds it.
+    View().TreatSubFolder = 0;
+    wxArrayString folder;
+    folder.Add(files->Path(L"p/q"));
+    View().AddDroppedPaths(folder);
+    EXPECT_EQ(View().GetRowCount(), 3);
+    EXPECT_EQ(View().InitialDir, files->Path(L"p/"));
+}
+
+TEST_F(ViewCommandsTest, DropWhileRunningRestartsWithTheNewRowsWaiting) {
+    AddSlowRows(3);
+    StartAndExpectRunning();
+    // Held, so that a new worker's event cannot take the old one's place.
+    const auto before = View().m_pWorker->stopEvent;
+    files->File(L"new.nc");
+    wxArrayString dropped;
+    dropped.Add(files->Path(L"new.nc"));
+    View().AddDroppedPaths(dropped);
+    EXPECT_EQ(View().GetRowCount(), 4);
+    EXPECT_TRUE(View().IsAnalysisRunning());
+    EXPECT_NE(View().m_pWorker->stopEvent, before);
+}
+
+TEST_F(ViewCommandsTest, CommandLinePathsAreAddedWithoutStoppingOrMessages) {
+    files->File(L"with space/a.nc");
+    files->File(L"日本語/b.NC");
+    std::string program = "/opt/kavrel/Kavrel", missing = kv::ToNativePath(files->Path(L"gone.nc")),
+                spaced = kv::ToNativePath(files->Path(L"with space/a.nc")),
+                japanese = kv::ToNativePath(files->Path(L"日本語"));
+    char* argv[] = {program.data(), missing.data(), spaced.data(), japanese.data(), nullptr};
+    kv::SetProcessArguments(4, argv);
+    wxCommandEvent event;
+    View().OnAddCommandLinePaths(event);
+    char* alone[] = {program.data(), nullptr};
+    kv::SetProcessArguments(1, alone);
+
+    ASSERT_EQ(View().GetRowCount(), 2);
+    EXPECT_EQ(View().GetRowItem(0)->folder, files->Path(L"with space"));
+    EXPECT_EQ(View().GetRowItem(1)->fileName, L"b.NC");
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(View().InitialDir, L"/start/");
+}
+
+// --- Row commands -------------------------------------------------------------------------------
+
+TEST_F(ViewCommandsTest, DeleteSelectedWhileRunningStopsRemovesAndRestarts) {
+    AddSlowRows(4);
+    StartAndExpectRunning();
+    // Held, so that a new worker's event cannot take the old one's place.
+    const auto before = View().m_pWorker->stopEvent;
+    Select({1, 2});
+    Command(ID_DELETE_SELECTED);
+    EXPECT_EQ(View().GetRowCount(), 2);
+    EXPECT_TRUE(View().IsAnalysisRunning());
+    EXPECT_NE(View().m_pWorker->stopEvent, before);
+}
+
+TEST_F(ViewCommandsTest, DeleteWithoutSelectionSelectsTheFocusedRowThenDeletesIt) {
+    FillRows(3);
+    wxDataViewCtrl* list = View().GetListCtrl();
+    View().SelectRow(1);
+    list->SetCurrentItem(list->GetSelection());
+    list->UnselectAll();
+    ASSERT_EQ(View().GetFirstSelectedRow(), -1);
+    ASSERT_EQ(View().GetFocusedRow(), 1);
+
+    Command(ID_DELETE_SELECTED);
+    EXPECT_EQ(View().GetRowCount(), 3);
+    EXPECT_EQ(View().GetFirstSelectedRow(), 1);
+    Command(ID_CONTEXT_DELETE);  // the context item acts like the main one
+    EXPECT_EQ(View().GetRowCount(), 2);
+}
+
+TEST_F(ViewCommandsTest, ResetSelectedWhenIdleStartsNothing) {
+    FillRows(3);
+    for (int i = 0; i < 3; ++i) View().GetRowItem(i)->status = kStatusAnalyzed;
+    View().GetRowItem(2)->detail = L"x";
+    Select({0, 2});
+    Command(ID_CONTEXT_RESET);
+    EXPECT_EQ(Statuses(), (std::vector<std::wstring>{kStatusWaiting, kStatusAnalyzed, kStatusWaiting}));
+    EXPECT_TRUE(View().GetRowItem(2)->detail.empty());
+    EXPECT_EQ(View().m_pWorker, nullptr);
+}
+
+TEST_F(ViewCommandsTest, CancelledConfirmationsKeepRowsResultsAndTheRun) {
+    AddSlowRows(3);
+    View().GetRowItem(2)->status = kStatusAnalyzed;
+    StartAndExpectRunning();
+    answer = [](const kv::ModalRequest&) { return Paths({}, wxID_CANCEL); };
+    Command(ID_DELETE_ALL);
+    Command(ID_RESET_ALL);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].text, wxString(L"リストを消去します。よろしいですか？"));
+    EXPECT_EQ(requests[1].text, wxString(L"すべての項目を「解析待ち」にします。よろしいですか？"));
+    EXPECT_TRUE(requests[0].okCancel && requests[1].okCancel);
+    EXPECT_EQ(View().GetRowCount(), 3);
+    EXPECT_EQ(View().GetRowItem(2)->status, kStatusAnalyzed);
+    EXPECT_TRUE(View().IsAnalysisRunning());
+}
+
+TEST_F(ViewCommandsTest, ConfirmedResetAllAndDeleteAllStopWithoutRestart) {
+    AddSlowRows(3);
+    View().GetRowItem(2)->status = kStatusAnalyzed;
+    StartAndExpectRunning();
+    Command(ID_RESET_ALL);
+    EXPECT_EQ(View().m_pWorker, nullptr);
+    EXPECT_EQ(Statuses(), std::vector<std::wstring>(3, kStatusWaiting));
+
+    StartAndExpectRunning();
+    Command(ID_DELETE_ALL);
+    EXPECT_EQ(View().m_pWorker, nullptr);
+    EXPECT_EQ(View().GetRowCount(), 0);
+}
+
+TEST_F(ViewCommandsTest, OptionsResetRowsOnlyWhenAnalysisSettingsChanged) {
+    FillRows(2);
+    for (int i = 0; i < 2; ++i) View().GetRowItem(i)->status = kStatusAnalyzed;
+    int changed = 0;
+    answer = [&](const kv::ModalRequest& r) {
+        auto* dialog = dynamic_cast<CDialogOption*>(r.dialog);
+        EXPECT_NE(dialog, nullptr);
+        if (dialog) dialog->m_bAnalysisSettingsChanged = changed;
+        return kv::ModalAnswer{};
+    };
+    Command(ID_OPTIONS);
+    EXPECT_EQ(Statuses(), std::vector<std::wstring>(2, kStatusAnalyzed));
+    changed = 1;
+    Command(ID_OPTIONS);
+    EXPECT_EQ(Statuses(), std::vector<std::wstring>(2, kStatusWaiting));
+    EXPECT_EQ(View().m_pWorker, nullptr);  // nothing was running, nothing starts
+}
+
+TEST_F(ViewCommandsTest, OptionsWithChangedSettingsRestartARun) {
+    AddSlowRows(3);
+    StartAndExpectRunning();
+    // Held, so that a new worker's event cannot take the old one's place.
+    const auto before = View().m_pWorker->stopEvent;
+    answer = [&](const kv::ModalRequest& r) {
+        if (auto* dialog = dynamic_cast<CDialogOption*>(r.dialog)) dialog->m_bAnalysisSettingsChanged = 1;
+        return kv::ModalAnswer{};
+    };
+    Command(ID_OPTIONS);
+    EXPECT_TRUE(View().IsAnalysisRunning());
+    EXPECT_NE(View().m_pWorker->stopEvent, before);
+}
+
+// --- Opening a file -----------------------------------------------------------------------------
+
+// A program that writes each of its arguments on a line of `out`.
+std::wstring RecorderScript(kvtest::TempFolder& folder, const std::wstring& name,
+                            const std::wstring& out) {
+    folder.File(name, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + kv::ToNativePath(out) + ".tmp'\nmv '" +
+                          kv::ToNativePath(out) + ".tmp' '" + kv::ToNativePath(out) + "'\n");
+    chmod(kv::ToNativePath(folder.Path(name)).c_str(), 0755);
+    return folder.Path(name);
+}
+
+TEST_F(ViewCommandsTest, OpenFileStartsTheToolWithTheFirstSelectedRowsPath) {
+    files->File(L"nc dir/first \"q\" 1.nc");
+    files->File(L"nc dir/second.nc");
+    View().InsertFileItem(files->Path(L"nc dir/first \"q\" 1.nc"));
+    View().InsertFileItem(files->Path(L"nc dir/second.nc"));
+    const std::wstring out = files->Path(L"args.txt");
+    View().OpenFileTool = RecorderScript(*files, L"my tool.sh", out);
+    Select({1, 0});
+    Command(ID_OPEN_FILE);
+    ASSERT_TRUE(RunUntil([&] { return kv::PathExists(out); }));
+    EXPECT_EQ(ReadFile(out), kv::ToNativePath(files->Path(L"nc dir/first \"q\" 1.nc")) + "\n");
+}
+
+TEST_F(ViewCommandsTest, OpenFileWithoutAToolUsesTheDesktopOpener) {
+    files->File(L"a.nc");
+    View().InsertFileItem(files->Path(L"a.nc"));
+    const std::wstring out = files->Path(L"opened.txt");
+    RecorderScript(*files, L"bin/xdg-open", out);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (kv::ToNativePath(files->Path(L"bin")) + ":" + oldPath).c_str(), 1);
+    Select({0});
+    Command(ID_OPEN_FILE);
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(RunUntil([&] { return kv::PathExists(out); }));
+    EXPECT_EQ(ReadFile(out), kv::ToNativePath(files->Path(L"a.nc")) + "\n");
+}
+
+TEST_F(ViewCommandsTest, OpenFileAndDetailDoNothingWithoutSelection) {
+    FillRows(1);
+    View().GetListCtrl()->UnselectAll();
+    View().OpenFileTool = L"/nonexistent/tool";
+    Command(ID_OPEN_FILE);
+    Command(ID_CHECK_DETAIL);
+    wxDataViewEvent event;
+    View().OnContextMenu(event);  // no menu: it returns at once
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(ViewCommandsTest, CheckDetailShowsTheFirstSelectedRowsDetailWithTheCaretAtTheStart) {
+    files->File(L"a.nc");
+    files->File(L"b.nc");
+    View().InsertFileItem(files->Path(L"a.nc"));
+    View().InsertFileItem(files->Path(L"b.nc"));
+    View().GetRowItem(0)->detail = L"--360度円弧--\r\n00003 | G17\tG02 I5.\r\n";
+    Select({1, 0});
+    bool seen = false;
+    answer = [&](const kv::ModalRequest& r) {
+        auto* dialog = dynamic_cast<CDialogProperty*>(r.dialog);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog) return kv::ModalAnswer{};
+        RunUntil([] { return false; }, 200);
+        seen = true;
+        EXPECT_EQ(dialog->GetTitle(), "a.nc");
+        EXPECT_EQ(dialog->GetEdit()->GetValue(), wxString(View().GetRowItem(0)->detail));
+        long from = -1, to = -1;
+        dialog->GetEdit()->GetSelection(&from, &to);
+        EXPECT_EQ(from, to);
+        EXPECT_EQ(dialog->GetEdit()->GetInsertionPoint(), 0);
+        return kv::ModalAnswer{wxID_CANCEL, {}};
+    };
+    Command(ID_CHECK_DETAIL);
+    EXPECT_TRUE(seen);
+}
+
+// --- CSV export ---------------------------------------------------------------------------------
+
+std::string WithoutTimeLine(std::string bytes) {
+    const size_t at = bytes.find("DATA : ");
+    if (at != std::string::npos) bytes.erase(at, bytes.find("\r\n", at) + 2 - at);
+    return bytes;
+}
+
+TEST_F(ViewCommandsTest, CsvOfAnEmptyListHoldsTheTitlesOfTheShownColumns) {
+    const std::wstring path = files->Path(L"out/empty list.csv");
+    files->Folder(L"out");
+    answer = [&](const kv::ModalRequest& r) {
+        EXPECT_EQ(r.kind, kv::ModalRequest::SAVE_FILE);
+        EXPECT_EQ(r.wildcard, wxString(L"CSV ファイル (*.csv)|*.csv"));
+        EXPECT_EQ(r.defaultExt, "csv");
+        EXPECT_EQ(r.initialDir, "/start/");
+        return Paths({files->Path(L"out/empty list")});  // ".csv" is appended
+    };
+    Command(ID_CSV_EXPORT);
+    const std::string bytes = ReadFile(path);
+    // The 11 default columns, in CP932.
+    const std::string expected =
+        "-----\r\nGenerated by Kavrel - Version 0.00.0000.0000\r\n-----\r\n"
+        "\"\x83\x74\x83\x48\x83\x8b\x83\x5f\x96\xbc\",\"\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\","
+        "\"\x83\x58\x83\x65\x81\x5b\x83\x5e\x83\x58\",\"\xc4\xb0\xc0\xd9[\x95\x62]\","
+        "\"\xc4\xb0\xc0\xd9[mm]\",\"\xc4\xb0\xc0\xd9[x]\",\"\xc4\xb0\xc0\xd9[X]\","
+        "\"\xc4\xb0\xc0\xd9[y]\",\"\xc4\xb0\xc0\xd9[Y]\",\"\xc4\xb0\xc0\xd9[z]\","
+        "\"\xc4\xb0\xc0\xd9[Z]\",\r\n-----\r\n";
+    EXPECT_EQ(WithoutTimeLine(bytes), expected);
+    EXPECT_EQ(View().InitialDir, files->Path(L"out/"));
+    EXPECT_EQ(Messages(wxString(L"ファイル保存失敗\r\n") + files->Path(L"out/empty list.csv")), 0);
+}
+
+TEST_F(ViewCommandsTest, CsvRowsShowTheCellsOfWaitingRows) {
+    files->File(L"d/a.nc");
+    View().InsertFileItem(files->Path(L"d/a.nc"));
+    const std::wstring path = files->Path(L"rows.csv");
+    ASSERT_EQ(View().WriteCsv(path), 1);
+    const std::string bytes = ReadFile(path);
+    const std::string row = "\"" + kv::ToNativePath(files->Path(L"d")) +
+                            "\",\"a.nc\",\"\x89\xf0\x90\xcd\x91\xd2\x82\xbf\",";
+    EXPECT_NE(bytes.find("\r\n" + row), std::string::npos) << bytes;
+}
+
+TEST_F(ViewCommandsTest, CsvThatCannotBeWrittenTellsTheUserAndKeepsTheFolder) {
+    const std::wstring path = files->Path(L"missing folder/list.csv");
+    answer = [&](const kv::ModalRequest& r) {
+        if (r.kind == kv::ModalRequest::SAVE_FILE) return Paths({path});
+        return kv::ModalAnswer{};
+    };
+    Command(ID_CSV_EXPORT);
+    EXPECT_EQ(Messages(wxString(L"ファイル保存失敗\r\n") + path), 1);
+    EXPECT_EQ(View().InitialDir, L"/start/");
+}
+
+}  // namespace
