@@ -18,14 +18,19 @@ char* CopyText(const char* text) {
     return copy;
 }
 
-// Widens [min, max] by p, axis by axis, with strict comparisons.
+// Widens [min, max] by p, axis by axis, with strict comparisons (a NaN never replaces a bound).
+// Written as selections, which compile to min and max instructions instead of branches that
+// random coordinates would mispredict.
+inline float Lower(float p, float m) { return p < m ? p : m; }
+inline float Upper(float p, float m) { return p > m ? p : m; }
+
 void Widen(const NcPoint& p, NcPoint* min, NcPoint* max) {
-    if (p.x < min->x) min->x = p.x;
-    if (p.y < min->y) min->y = p.y;
-    if (p.z < min->z) min->z = p.z;
-    if (p.x > max->x) max->x = p.x;
-    if (p.y > max->y) max->y = p.y;
-    if (p.z > max->z) max->z = p.z;
+    min->x = Lower(p.x, min->x);
+    min->y = Lower(p.y, min->y);
+    min->z = Lower(p.z, min->z);
+    max->x = Upper(p.x, max->x);
+    max->y = Upper(p.y, max->y);
+    max->z = Upper(p.z, max->z);
 }
 
 // The quarter-turn angle k * pi / 2 as the nearest float.
@@ -144,18 +149,20 @@ void CKvNcCodeArc::GetBoundingBox(const NcPoint* start, NcPoint* min, NcPoint* m
         ca = center.y; cb = center.x;
         break;
     }
-    const double r = radius;
+    // Which quarter-turn classes (k mod 4) have an angle strictly inside the swept interval. Every
+    // angle of a class writes the same value, so only their presence matters.
+    unsigned classes = 0;
     for (int k = -7; k <= 7; ++k) {
         const float c = QuadrantAngle(k);
-        if (!(lo < c && c < hi)) continue;
-        // The extreme is assigned, not compared: it replaces what start and end gave.
-        switch (k & 3) {
-        case 0: *maxA = static_cast<float>(ca + r); break;
-        case 1: *maxB = static_cast<float>(cb + r); break;
-        case 2: *minA = static_cast<float>(ca - r); break;
-        case 3: *minB = static_cast<float>(cb - r); break;
-        }
+        classes |= static_cast<unsigned>(lo < c && c < hi) << (k & 3);
     }
+    if (classes == 0) return;
+    // The extreme is assigned, not compared: it replaces what start and end gave.
+    const double r = radius;
+    if (classes & 1) *maxA = static_cast<float>(ca + r);
+    if (classes & 2) *maxB = static_cast<float>(cb + r);
+    if (classes & 4) *minA = static_cast<float>(ca - r);
+    if (classes & 8) *minB = static_cast<float>(cb - r);
 }
 
 void CKvNcCodeArc::Offset(const NcPoint* d) {

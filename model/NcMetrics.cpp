@@ -4,11 +4,19 @@
 
 namespace {
 
-// Calls visit(block, start point) for every block of the program with a motion mode.
+// Blocks are read ahead of their visit: they lie scattered over the heap, between their texts, and
+// a pass is bound by fetching them rather than by its arithmetic.
+constexpr size_t kPrefetchDistance = 16;
+
+// Calls visit(block, mode, start point) for every block of the program with a motion mode.
 template <typename Visit>
 void ForEachMotionBlock(const CKvNcCodePtrArray& program, Visit visit) {
     const NcPoint* start = &program.machiningStartPoint;
-    for (const CKvNcCode* block : program) {
+    const size_t n = program.size();
+    CKvNcCode* const* blocks = program.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchDistance < n) __builtin_prefetch(blocks[i + kPrefetchDistance]);
+        const CKvNcCode* block = blocks[i];
         const int mode = GetMotionModeIndex(block->modalFlags);
         if (mode >= 0) visit(*block, mode, *start);
         start = &block->endPoint;
@@ -37,8 +45,9 @@ struct Extents {
         const float l[3] = {lo.x, lo.y, lo.z};
         const float h[3] = {hi.x, hi.y, hi.z};
         for (int a = 0; a < 3; ++a) {
-            if (l[a] < min[a][i]) min[a][i] = l[a];
-            if (h[a] > max[a][i]) max[a][i] = h[a];
+            // Selections rather than branches: see Widen of the blocks.
+            min[a][i] = l[a] < min[a][i] ? l[a] : min[a][i];
+            max[a][i] = h[a] > max[a][i] ? h[a] : max[a][i];
         }
     }
     template <typename Values>
@@ -72,18 +81,17 @@ float ModeValues::Max() const {
 }
 
 int GetMotionModeIndex(uint32_t modalFlags) {
-    if (modalFlags & MODAL_G00) return 0;
-    if (modalFlags & MODAL_G01) return 1;
-    if (modalFlags & MODAL_G02) return 2;
-    if (modalFlags & MODAL_G03) return 3;
-    return -1;
+    // The first of G00, G01, G02, G03 that is set, by the four motion bits: a lookup in place of
+    // four branches that the mix of modes in a program would keep mispredicting.
+    static constexpr signed char kFirstMode[16] = {-1, 0, 1, 0, 2, 0, 1, 0,
+                                                   3,  0, 1, 0, 2, 0, 1, 0};
+    return kFirstMode[modalFlags & MODAL_MOTION_MASK];
 }
 
 int GetSpeedClassIndex(const CKvNcCode& block, const float speedBound[2]) {
-    if (block.modalFlags & MODAL_G00) return 0;
-    if (block.feedrate < speedBound[0]) return 2;
-    if (block.feedrate < speedBound[1]) return 1;
-    return 0;
+    const float feed = block.feedrate;
+    const int byFeed = feed < speedBound[0] ? 2 : feed < speedBound[1] ? 1 : 0;
+    return (block.modalFlags & MODAL_G00) ? 0 : byFeed;
 }
 
 ModeValues GetTimeByMode(const CKvNcCodePtrArray& program) {

@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include <fast_float/fast_float.h>
@@ -28,6 +29,33 @@ double ParseWithRuntime(const char* begin, const char* end) {
     return strtod_l(buffer, nullptr, cLocale);
 }
 
+// Powers of ten that are exact doubles.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads an unsigned decimal number at p (a digit, or a point followed by a digit). Short numbers
+// without an exponent, the form of nearly every NC coordinate, take the exact path: a significand
+// of at most 2^53 divided by an exact power of ten is one correctly rounded operation, the result
+// that the runtime's correctly rounded parser gives. Everything else goes to fast_float, which
+// rounds correctly as well.
+double ParseDecimal(const char* p, const char* end) {
+    uint64_t significand = 0;
+    int digits = 0;
+    int fraction = 0;
+    const char* q = p;
+    for (; q < end && IsDigit(*q); ++q, ++digits) significand = significand * 10 + (*q - '0');
+    if (q < end && *q == '.') {
+        for (++q; q < end && IsDigit(*q); ++q, ++digits, ++fraction)
+            significand = significand * 10 + (*q - '0');
+    }
+    const bool exponent = q < end && (*q == 'e' || *q == 'E');
+    if (!exponent && digits <= 19 && fraction <= 22 && significand <= (uint64_t{1} << 53))
+        return static_cast<double>(significand) / kPow10[fraction];
+    double value = 0.0;
+    fast_float::from_chars(p, end, value);
+    return value;
+}
+
 }  // namespace
 
 double ParseNcNumber(const char* begin, const char* end) {
@@ -44,8 +72,7 @@ double ParseNcNumber(const char* begin, const char* end) {
     if (decimal) {
         if (c == '0' && p + 1 < end && (p[1] == 'x' || p[1] == 'X')) return ParseWithRuntime(begin, end);
         // The sign is taken here, so that a second sign ("--5") reads as no number at all.
-        double value = 0.0;
-        fast_float::from_chars(p, end, value);
+        const double value = ParseDecimal(p, end);
         return negative ? -value : value;
     }
     if (c == 'i' || c == 'I' || c == 'n' || c == 'N') return ParseWithRuntime(begin, end);

@@ -12,6 +12,7 @@ enum ByteClass : unsigned char {
     kLetter = 1,   // ends the word and begins a word of that letter
     kBlank = 2,    // ends the word and begins a word that is ignored
     kEnd = 3,      // ends the word and the block
+    kPoint = 4,    // a '.': joins the current word
 };
 
 struct ByteClasses {
@@ -20,6 +21,7 @@ struct ByteClasses {
         for (int c = 'A'; c <= 'Z'; ++c) cls[c] = kLetter;
         cls['\t'] = cls[' '] = cls['\\'] = kBlank;
         cls[0] = cls['('] = cls[';'] = kEnd;
+        cls['.'] = kPoint;
     }
 };
 constexpr ByteClasses kBytes;
@@ -47,30 +49,31 @@ constexpr LetterRule RuleOf(unsigned char letter) {
     }
 }
 
-// The G words of the dialect: the bits they set and the group whose other bits they clear.
-struct GForm {
-    const char* word;
-    uint32_t set;
-    uint32_t group;
-};
-constexpr GForm kGForms[] = {
-    {"G0", MODAL_G00, MODAL_MOTION_MASK},     {"G00", MODAL_G00, MODAL_MOTION_MASK},
-    {"G1", MODAL_G01, MODAL_MOTION_MASK},     {"G01", MODAL_G01, MODAL_MOTION_MASK},
-    {"G2", MODAL_G02, MODAL_MOTION_MASK},     {"G02", MODAL_G02, MODAL_MOTION_MASK},
-    {"G3", MODAL_G03, MODAL_MOTION_MASK},     {"G03", MODAL_G03, MODAL_MOTION_MASK},
-    {"G17", MODAL_G17, MODAL_PLANE_MASK},     {"G18", MODAL_G18, MODAL_PLANE_MASK},
-    {"G19", MODAL_G19, MODAL_PLANE_MASK},     {"G90", MODAL_G90, MODAL_DISTANCE_MASK},
-    {"G91", MODAL_G91, MODAL_DISTANCE_MASK},
-};
-
+// The G words of the dialect, by their digits: "G0" to "G3" and "G00" to "G03" set a motion mode,
+// "G17" to "G19" a plane, "G90" and "G91" the distance mode. Each clears the other bits of its own
+// group; every other G word does nothing.
 void ApplyGWord(const char* word, size_t length, uint32_t& modalFlags) {
-    if (length != 2 && length != 3) return;
-    for (const GForm& form : kGForms) {
-        if (std::strlen(form.word) == length && std::memcmp(form.word, word, length) == 0) {
-            modalFlags = (modalFlags & ~form.group) | form.set;
-            return;
+    uint32_t set = 0, group = 0;
+    const char d1 = word[1];
+    if (length == 2) {
+        if (d1 >= '0' && d1 <= '3') {
+            set = MODAL_G00 << (d1 - '0');
+            group = MODAL_MOTION_MASK;
+        }
+    } else if (length == 3) {
+        const char d2 = word[2];
+        if (d1 == '0' && d2 >= '0' && d2 <= '3') {
+            set = MODAL_G00 << (d2 - '0');
+            group = MODAL_MOTION_MASK;
+        } else if (d1 == '1' && d2 >= '7' && d2 <= '9') {
+            set = MODAL_G17 << (d2 - '7');
+            group = MODAL_PLANE_MASK;
+        } else if (d1 == '9' && (d2 == '0' || d2 == '1')) {
+            set = MODAL_G90 << (d2 - '0');
+            group = MODAL_DISTANCE_MASK;
         }
     }
+    if (group) modalFlags = (modalFlags & ~group) | set;
 }
 
 float& Axis(NcPoint& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
@@ -86,7 +89,7 @@ struct State {
 
 // Applies the word [begin, end) by its first byte; a word that does not begin with an uppercase
 // letter is ignored.
-void ApplyWord(const char* begin, const char* end, State& s) {
+void ApplyWord(const char* begin, const char* end, bool hasPoint, State& s) {
     if (begin == end) return;
     const unsigned char letter = static_cast<unsigned char>(*begin);
     if (letter < 'A' || letter > 'Z') return;
@@ -106,8 +109,7 @@ void ApplyWord(const char* begin, const char* end, State& s) {
     case kArcOffset: {
         s.wordFlags |= rule.flag;
         double number = ParseNcNumber(value, end);
-        if (!std::memchr(value, '.', static_cast<size_t>(end - value)))
-            number *= s.leastInputIncrement;
+        if (!hasPoint) number *= s.leastInputIncrement;
         const float v = static_cast<float>(number);
         if (rule.kind == kArcOffset) {
             Axis(s.arcOffset, rule.axis) = v;
@@ -128,11 +130,17 @@ bool ParseNcWords(const char* text, NcPoint& position, NcPoint& arcOffset, uint3
     if (!text) return false;
     State state{position, arcOffset, modalFlags, wordFlags, feedrate, leastInputIncrement};
     const char* word = text;
+    bool hasPoint = false;  // the current word holds a '.'
     for (const char* p = text;; ++p) {
         const unsigned char cls = kBytes.cls[static_cast<unsigned char>(*p)];
         if (cls == kPart) continue;
-        ApplyWord(word, p, state);
+        if (cls == kPoint) {
+            hasPoint = true;
+            continue;
+        }
+        ApplyWord(word, p, hasPoint, state);
         if (cls == kEnd) return true;
         word = p;
+        hasPoint = false;
     }
 }
