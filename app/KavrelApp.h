@@ -31,6 +31,8 @@ public:
 
     // Opens the help file at its contents; tells the user when the file does not exist.
     void OpenHelpContents(const std::wstring& helpPath);
+    // The help window's controller; null until the help has been opened.
+    wxHtmlHelpController* GetHelpController() const { return m_help; }
 
 private:
     void OnAppAbout(wxCommandEvent& event);

@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include <wx/gdicmn.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -30,7 +31,14 @@ wxString MainFrameCaption() { return kv::GetResourceString(IDR_MAINFRAME).Before
 
 bool CMainFrame::Create(wxDocManager* manager) {
     if (!kv::LoadProgramResources()) return false;
-    if (!wxDocParentFrame::Create(manager, nullptr, wxID_ANY, MainFrameCaption())) return false;
+    // The desktop decides the position; the size is the three quarters of the work area that a
+    // default-sized main window gets on other desktops, not the toolkit's tiny default.
+    const wxRect area = wxGetClientDisplayRect();
+    const wxSize size(area.width * 3 / 4, area.height * 3 / 4);
+    if (!wxDocParentFrame::Create(manager, nullptr, wxID_ANY, MainFrameCaption(), wxDefaultPosition,
+                                  size)) {
+        return false;
+    }
     return OnCreate();
 }
 
