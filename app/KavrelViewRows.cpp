@@ -122,9 +122,18 @@ void CKavrelView::OnContextReset(wxCommandEvent&) {
     ProcessEvent(command);
 }
 
-void CKavrelView::OnContextMenu(wxDataViewEvent&) {
+void CKavrelView::OnContextMenu(wxDataViewEvent& event) {
     wxDataViewCtrl* list = GetListCtrl();
-    if (!list || GetFirstSelectedRow() < 0) return;
+    if (!list) return;
+    // A right click on a row that is not selected selects that row alone first, as the list of
+    // the desktop does by itself elsewhere; a click beside the rows changes nothing.
+    const wxDataViewItem clicked = event.GetItem();
+    if (clicked.IsOk() && !list->IsSelected(clicked)) {
+        list->UnselectAll();
+        list->Select(clicked);
+        list->SetCurrentItem(clicked);
+    }
+    if (GetFirstSelectedRow() < 0) return;
     // Shown at the mouse; its commands travel from the list through the frame to this view.
     std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu("IDR_MENU_LISTMAIN"));
     if (menu) list->PopupMenu(menu.get());

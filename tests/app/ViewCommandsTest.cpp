@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/dataview.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -451,6 +453,41 @@ TEST_F(ViewCommandsTest, CheckDetailShowsTheFirstSelectedRowsDetailWithTheCaretA
     };
     Command(ID_CHECK_DETAIL);
     EXPECT_TRUE(seen);
+}
+
+// Records the row menu when it opens and closes it again with Escape.
+class MenuWatcher : public wxEventFilter {
+public:
+    MenuWatcher() { wxEvtHandler::AddFilter(this); }
+    ~MenuWatcher() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU_OPEN && !opened) {
+            opened = true;
+            if (wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu()) {
+                for (wxMenuItem* item : menu->GetMenuItems()) ids.push_back(item->GetId());
+            }
+            wxTheApp->CallAfter([] {
+                wxUIActionSimulator sim;
+                sim.Char(WXK_ESCAPE);
+            });
+        }
+        return Event_Skip;
+    }
+    bool opened = false;
+    std::vector<int> ids;
+};
+
+TEST_F(ViewCommandsTest, RightClickOnARowSelectsItAndShowsTheRowMenu) {
+    FillRows(3);
+    View().GetListCtrl()->UnselectAll();
+    MenuWatcher watcher;
+    auto* model = static_cast<wxDataViewVirtualListModel*>(View().GetListCtrl()->GetModel());
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, View().GetListCtrl(), model->GetItem(2));
+    View().OnContextMenu(event);
+    EXPECT_EQ(View().GetSelectedRows(), std::vector<int>{2});
+    EXPECT_TRUE(watcher.opened);
+    EXPECT_EQ(watcher.ids, (std::vector<int>{ID_OPEN_FILE, ID_CHECK_DETAIL, wxID_SEPARATOR,
+                                             ID_CONTEXT_DELETE, ID_CONTEXT_RESET}));
 }
 
 // --- CSV export ---------------------------------------------------------------------------------
