@@ -1,0 +1,7 @@
+(high Z: a retract to Z1200)
+G90 G17 G00 X0. Y0. Z50.
+G01 Z0. F600.
+G01 X20.
+G00 Z1200.
+G00 X0.
+G00 Z50.
