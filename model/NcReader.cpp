@@ -89,13 +89,13 @@ std::unique_ptr<CKvNcCode> MakeBlock(char* piece, ReaderState& s, const CKvNcCod
 }
 
 int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
-    char line[kLineBufferSize];
-    long long lineCount = 0;
-    while (file.Gets(line, kLineBufferSize)) ++lineCount;
+    // Counted with the rule of the reads below, so the count is the number of blocks made.
+    const long long lineCount = static_cast<long long>(file.CountPieces(kLineBufferSize));
     file.Rewind();
     if (lineCount == 0) return -1;
     program.reserve(static_cast<size_t>(lineCount));
 
+    char line[kLineBufferSize];
     ReaderState state = {program.machiningStartPoint, program.machiningStartPoint, 0, 0.0f};
     long long lineIndex = 0;
     for (;;) {

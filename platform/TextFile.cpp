@@ -114,4 +114,35 @@ char* TextFileReader::Gets(char* buf, int size) {
     return buf;
 }
 
+size_t TextFileReader::CountPieces(int bufferSize) {
+    if (!m_file || bufferSize < 2) return 0;
+    const size_t room = static_cast<size_t>(bufferSize) - 1;
+    size_t pieces = 0;
+    size_t run = 0;        // bytes of the current line so far, as Gets would deliver them
+    bool lastCr = false;   // the byte consumed last was a CR
+    for (;;) {
+        if (m_pos == m_len && !Fill()) break;
+        const unsigned char* p = m_buf + m_pos;
+        const size_t n = m_len - m_pos;
+        const void* lf = std::memchr(p, '\n', n);
+        if (!lf) {
+            run += n;
+            lastCr = p[n - 1] == '\r';
+            m_pos = m_len;
+            continue;
+        }
+        const size_t k = static_cast<const unsigned char*>(lf) - p;
+        // A CR right before the LF makes one byte with it, also when the CR came with the
+        // previous read.
+        size_t line = run + k + 1;
+        if (k > 0 ? p[k - 1] == '\r' : lastCr) --line;
+        pieces += (line + room - 1) / room;
+        run = 0;
+        lastCr = false;
+        m_pos += k + 1;
+    }
+    if (run > 0) pieces += (run + room - 1) / room;
+    return pieces;
+}
+
 }  // namespace kv

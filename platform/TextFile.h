@@ -26,6 +26,13 @@ public:
     // then left as it was). Sets the end-of-file indicator when the end (or a Ctrl-Z) is reached.
     char* Gets(char* buf, int size);
 
+    // The number of pieces that Gets with a buffer of bufferSize bytes would still yield, found
+    // without copying them: each LF ends a piece (CR LF counting as the LF), and a line of more
+    // than bufferSize - 2 bytes gives one piece per bufferSize - 1 of them. Reads to the end like
+    // such a Gets loop, so afterwards the indicators are those that the loop leaves. 0 when the
+    // file is not open or bufferSize is below 2 (a piece would hold no byte).
+    size_t CountPieces(int bufferSize);
+
     bool Eof() const { return m_eof; }
     bool Error() const { return m_error; }
 

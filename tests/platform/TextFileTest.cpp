@@ -24,6 +24,18 @@ std::vector<std::string> ReadPieces(const std::string& path, int size = 260) {
     return pieces;
 }
 
+// Counts the pieces without reading them; the reader must then stand where a Gets loop ends.
+size_t CountPieces(const std::string& path, int size = 260) {
+    TextFileReader reader;
+    if (!reader.Open(path.c_str())) return 0;
+    const size_t count = reader.CountPieces(size);
+    EXPECT_TRUE(reader.Eof());
+    EXPECT_FALSE(reader.Error());
+    char buf[8];
+    EXPECT_EQ(reader.Gets(buf, sizeof buf), nullptr);
+    return count;
+}
+
 // What the text mode of the Windows C runtime makes of the bytes, cut as fgets cuts them.
 std::vector<std::string> ReferencePieces(const std::string& bytes, size_t size = 260) {
     std::string text;
@@ -73,6 +85,13 @@ const PieceCase kPieceCases[] = {
     {"CrLfCountsAsOneByte", X(258) + "\r\n", {X(258) + "\n"}},
     {"CrLfAfterFullPiece", X(259) + "\r\nz", {X(259), "\n", "z"}},
     {"LoneCrEndsFullPiece", X(258) + "\ry\n", {X(258) + "\r", "y\n"}},
+    {"CrCrLfAfter258", X(258) + "\r\r\n", {X(258) + "\r", "\n"}},
+    {"Line518InTwoPieces", X(518) + "\n", {X(259), X(259), "\n"}},
+    {"Line517AndCrLf", X(517) + "\r\n", {X(259), X(258) + "\n"}},
+    {"Line519InThreePieces", X(519) + "\n", {X(259), X(259), "x\n"}},
+    {"Line518WithoutLf", X(518), {X(259), X(259)}},
+    {"LongLastLineWithoutLf", "a\n" + X(300), {"a\n", X(259), X(41)}},
+    {"OnlyLineEnds", "\n\r\n\r\r\n", {"\n", "\n", "\r\n"}},
 };
 
 class TextFilePieces : public testing::TestWithParam<PieceCase> {};
@@ -82,6 +101,7 @@ TEST_P(TextFilePieces, MatchesTextModeFgets) {
     const std::string path = dir.Write("in.nc", GetParam().bytes);
     EXPECT_EQ(ReadPieces(path), GetParam().pieces);
     EXPECT_EQ(ReferencePieces(GetParam().bytes), GetParam().pieces);
+    EXPECT_EQ(CountPieces(path), GetParam().pieces.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(PlatformTextFile, TextFilePieces, testing::ValuesIn(kPieceCases),
@@ -105,6 +125,10 @@ TEST(PlatformTextFile, LargeMixedFileMatchesReference) {
     const std::string path = dir.Write("mix.nc", bytes);
     EXPECT_EQ(ReadPieces(path), ReferencePieces(bytes));
     EXPECT_EQ(ReadPieces(path, 7), ReferencePieces(bytes, 7));
+    for (int size : {2, 7, 259, 260, 261}) {
+        EXPECT_EQ(CountPieces(path, size), ReferencePieces(bytes, size).size()) << size;
+        EXPECT_EQ(CountPieces(path, size), ReadPieces(path, size).size()) << size;
+    }
 }
 
 // CR LF pairs and lone CRs placed exactly on the 64 KiB boundaries of the reader's blocks.
@@ -119,6 +143,7 @@ TEST(PlatformTextFile, CrLfSplitAcrossBlockBoundary) {
             kv_test::TempDir dir;
             const std::string path = dir.Write("edge.nc", bytes);
             EXPECT_EQ(ReadPieces(path), ReferencePieces(bytes)) << boundary << " " << tail;
+            EXPECT_EQ(CountPieces(path), ReferencePieces(bytes).size()) << boundary << " " << tail;
         }
     }
 }
@@ -132,6 +157,9 @@ TEST(PlatformTextFile, NulBytesArePassedOn) {
     std::memset(buf, '#', sizeof buf);
     ASSERT_EQ(reader.Gets(buf, sizeof buf), buf);
     EXPECT_EQ(std::string(buf, 5), std::string("a\0b\n\0", 5));
+    // NUL bytes are bytes like any other for the count too.
+    EXPECT_EQ(CountPieces(dir.Write("nul2.nc", std::string("\0\0\n\0", 4))), 2u);
+    EXPECT_EQ(CountPieces(dir.Write("nul3.nc", std::string(259, '\0') + "\n")), 2u);
 }
 
 TEST(PlatformTextFile, HugeLineStaysInsideTheBuffer) {
@@ -150,6 +178,7 @@ TEST(PlatformTextFile, HugeLineStaysInsideTheBuffer) {
     EXPECT_EQ(total, size + 1);
     EXPECT_EQ(pieces, size / 259 + 1);  // full pieces, then the rest with the LF
     EXPECT_EQ(std::string(buf + 260, 16), std::string(16, '#'));
+    EXPECT_EQ(CountPieces(path), pieces);
 }
 
 TEST(PlatformTextFile, EofOnlyWhenTheEndIsReached) {
@@ -185,6 +214,23 @@ TEST(PlatformTextFile, RewindClearsEofAndReadsAgain) {
     EXPECT_FALSE(reader.Error());
     ASSERT_NE(reader.Gets(buf, sizeof buf), nullptr);
     EXPECT_STREQ(buf, "one\n");
+}
+
+TEST(PlatformTextFile, CountThenRewindAndRead) {
+    kv_test::TempDir dir;
+    TextFileReader reader;
+    ASSERT_TRUE(reader.Open(dir.Write("c.nc", "one\r\ntwo\nthree").c_str()));
+    EXPECT_EQ(reader.CountPieces(260), 3u);
+    EXPECT_EQ(reader.CountPieces(260), 0u);  // nothing is left behind the end
+    reader.Rewind();
+    char buf[260];
+    ASSERT_NE(reader.Gets(buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "one\n");
+    EXPECT_EQ(reader.CountPieces(260), 2u);  // counts from where the reading stands
+    EXPECT_EQ(reader.CountPieces(1), 0u);
+    EXPECT_EQ(reader.CountPieces(0), 0u);
+    TextFileReader closed;
+    EXPECT_EQ(closed.CountPieces(260), 0u);
 }
 
 TEST(PlatformTextFile, SmallBuffers) {
