@@ -6,7 +6,7 @@
 #include "app/KavrelView.h"
 #include "app/ProgramPaths.h"
 #include "app/ViewSettings.h"
-#include "app/SettingsFile.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -42,8 +42,9 @@ void CKavrelView::LoadSaveSettingsFile(const std::wstring& file, bool save) {
                                          L"LeastInputIncrement",    L"SpeedBound[0]",
                                          L"SpeedBound[1]"};
 
-    kv::SettingsFile settings;
-    // A file that cannot be read counts as empty: every setting keeps its value.
+    kv::ProfileFile settings;
+    // A file that cannot be read counts as empty: every setting keeps its value, and nothing is
+    // written over it.
     settings.Load(file);
     if (save) {
         // Every key on every save; a write that fails is not reported.
@@ -59,7 +60,7 @@ void CKavrelView::LoadSaveSettingsFile(const std::wstring& file, bool save) {
         for (const PluginEntry& plugin : m_pluginEntries) {
             if (plugin.referenceName.empty()) continue;
             settings.SetString(kSection, kv::ReferenceValueKey(plugin),
-                                   kv::FormatSettingNumber(plugin.referenceValue));
+                               kv::FormatSettingNumber(plugin.referenceValue));
         }
         for (const ColumnEntry& column : m_columns) {
             settings.SetInt(kSection, kv::VisibleColumnKey(column), column.visible);

@@ -1,6 +1,6 @@
-// The INI file is read whole for every call and rewritten whole for every write. A write goes to a
-// new file beside the old one, which then replaces it by rename, so a failed write leaves the old
-// file as it was.
+// The INI file is held as its lines, each with its own line end, so that a write changes only the
+// line of the key and keeps every other byte. A write goes to a new file beside the old one, which
+// then replaces it by rename, so a failed write leaves the old file as it was.
 #include "platform/Profile.h"
 
 #include "platform/Encoding.h"
@@ -16,13 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <vector>
 
 namespace kv {
 
 namespace {
 
 const char kBlanks[] = " \t\r\n\v\f";
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string& s) {
     const size_t first = s.find_first_not_of(kBlanks);
@@ -41,12 +41,6 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
     }
     return true;
 }
-
-// One line of the file, split into its text and its line end ("\n", "\r\n" or empty at the end).
-struct Line {
-    std::string text;
-    std::string end;
-};
 
 enum LineKind { LINE_OTHER, LINE_SECTION, LINE_KEY };
 
@@ -73,94 +67,12 @@ LineKind ParseLine(const std::string& text, std::string* name, std::string* valu
     return LINE_KEY;
 }
 
-// Reads the file into lines. False when it exists but cannot be read; a missing file gives no
-// lines and *exists false.
-bool LoadLines(const std::string& path, std::vector<Line>* lines, bool* exists) {
-    lines->clear();
-    *exists = false;
-    std::FILE* f = std::fopen(path.c_str(), "rbe");
-    if (!f) return errno == ENOENT;
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        return false;
-    }
-    *exists = true;
-    std::string content;
-    char buf[65536];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) content.append(buf, got);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return false;
-
-    size_t pos = 0;
-    if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        // The byte order mark stays in front of the first line when the file is written back.
-        lines->push_back(Line{"\xEF\xBB\xBF", ""});
-        pos = 3;
-    }
-    while (pos < content.size()) {
-        const size_t nl = content.find('\n', pos);
-        Line line;
-        if (nl == std::string::npos) {
-            line.text = content.substr(pos);
-            pos = content.size();
-        } else {
-            size_t stop = nl;
-            if (stop > pos && content[stop - 1] == '\r') --stop;
-            line.text = content.substr(pos, stop - pos);
-            line.end = content.substr(stop, nl + 1 - stop);
-            pos = nl + 1;
-        }
-        lines->push_back(std::move(line));
-    }
-    return true;
-}
-
-// Where Find met the section and the key: the index of the section's header line (or -1), of the
-// key's line (or -1), and of the line after which a new key belongs, the last line of the section
-// that is not blank.
-struct Location {
-    long section = -1;
-    long key = -1;
-    long lastFilled = -1;
-    std::string keyName;  // the key as the file spells it
-};
-
-// Looks up key in the first section called section; *value gets the key's value when found.
-Location Find(const std::vector<Line>& lines, const std::string& section, const std::string& key,
-              std::string* value) {
-    Location loc;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string name, v;
-        const LineKind kind = ParseLine(lines[i].text, &name, &v);
-        if (kind == LINE_SECTION) {
-            if (loc.section >= 0) break;
-            if (EqualsNoCase(name, section)) loc.section = loc.lastFilled = static_cast<long>(i);
-            continue;
-        }
-        if (loc.section < 0) continue;
-        if (kind != LINE_OTHER || lines[i].text.find_first_not_of(kBlanks) != std::string::npos)
-            loc.lastFilled = static_cast<long>(i);
-        if (kind == LINE_KEY && loc.key < 0 && EqualsNoCase(name, key)) {
-            loc.key = static_cast<long>(i);
-            loc.keyName = name;
-            if (value) *value = v;
-        }
-    }
-    return loc;
-}
-
-std::wstring Truncate(std::wstring s, size_t maxChars) {
-    if (s.size() > maxChars) s.resize(maxChars);
-    return s;
-}
-
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
 // Writes content to a new file beside path and renames it over path. The new file gets the old
-// file's permissions, or the ones a newly created file would get.
+// file's permissions, or the ones a newly created file would get. The name of the new file is
+// one that did not exist, so that two writers never share it and no link planted there is
+// followed.
 bool ReplaceFile(const std::string& path, const std::string& content, const struct stat* old) {
     static std::atomic<unsigned> counter{0};
     std::string temp;
@@ -185,30 +97,111 @@ bool ReplaceFile(const std::string& path, const std::string& content, const stru
     return ok;
 }
 
+// Serialises the read, change and write of WriteProfileString within the process, so that two
+// threads writing different keys both see their key in the file.
 std::mutex g_writeMutex;
 
 }  // namespace
 
-std::wstring GetProfileString(const std::wstring& file, const std::wstring& section,
-                              const std::wstring& key, const std::wstring& def, size_t maxChars) {
-    const std::string sectionText = Trim(WideToAnsi(section));
-    const std::string keyText = Trim(WideToAnsi(key));
-    if (file.empty() || sectionText.empty() || keyText.empty()) return Truncate(def, maxChars);
-    std::vector<Line> lines;
-    bool exists = false;
-    if (!LoadLines(ToNativePath(file), &lines, &exists) || !exists) return Truncate(def, maxChars);
-    std::string value;
-    if (Find(lines, sectionText, keyText, &value).key < 0) return Truncate(def, maxChars);
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
+bool ProfileFile::Load(const std::wstring& path) {
+    m_lines.clear();
+    m_loadFailed = true;
+    std::FILE* f = std::fopen(ToNativePath(path).c_str(), "rbe");
+    if (!f) {
+        m_loadFailed = errno != ENOENT;
+        return !m_loadFailed;
     }
-    return Truncate(AnsiToWide(value), maxChars);
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        return false;
+    }
+    std::string content;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, got);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return false;
+
+    size_t pos = 0;
+    if (content.compare(0, 3, kByteOrderMark) == 0) {
+        // The byte order mark stays in front of the first line when the file is written back.
+        m_lines.push_back(Line{kByteOrderMark, ""});
+        pos = 3;
+    }
+    while (pos < content.size()) {
+        const size_t nl = content.find('\n', pos);
+        Line line;
+        if (nl == std::string::npos) {
+            line.text = content.substr(pos);
+            pos = content.size();
+        } else {
+            size_t stop = nl;
+            if (stop > pos && content[stop - 1] == '\r') --stop;
+            line.text = content.substr(pos, stop - pos);
+            line.end = content.substr(stop, nl + 1 - stop);
+            pos = nl + 1;
+        }
+        m_lines.push_back(std::move(line));
+    }
+    m_loadFailed = false;
+    return true;
 }
 
-int GetProfileInt(const std::wstring& file, const std::wstring& section, const std::wstring& key,
-                  int def) {
-    const std::wstring text = GetProfileString(file, section, key, L"");
+bool ProfileFile::FindSection(const std::string& section, size_t* header, size_t* end) const {
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        std::string name;
+        if (ParseLine(m_lines[i].text, &name, nullptr) != LINE_SECTION ||
+            !EqualsNoCase(name, section)) {
+            continue;
+        }
+        *header = i;
+        size_t j = i + 1;
+        for (std::string other; j < m_lines.size(); ++j) {
+            if (ParseLine(m_lines[j].text, &other, nullptr) == LINE_SECTION) break;
+        }
+        *end = j;
+        return true;
+    }
+    return false;
+}
+
+long ProfileFile::FindKey(size_t header, size_t end, const std::string& key, bool exactOnly) const {
+    long folded = -1;
+    for (size_t i = header + 1; i < end; ++i) {
+        std::string name;
+        if (ParseLine(m_lines[i].text, &name, nullptr) != LINE_KEY) continue;
+        if (name == key) return static_cast<long>(i);
+        if (folded < 0 && EqualsNoCase(name, key)) folded = static_cast<long>(i);
+    }
+    return exactOnly ? -1 : folded;
+}
+
+std::wstring ProfileFile::GetString(const std::wstring& section, const std::wstring& key,
+                                    const std::wstring& def, size_t maxChars) const {
+    std::wstring result = def;
+    const std::string sectionText = Trim(WideToAnsi(section));
+    const std::string keyText = Trim(WideToAnsi(key));
+    size_t header, end;
+    if (!sectionText.empty() && !keyText.empty() && FindSection(sectionText, &header, &end)) {
+        const long line = FindKey(header, end, keyText, false);
+        if (line >= 0) {
+            std::string name, value;
+            ParseLine(m_lines[static_cast<size_t>(line)].text, &name, &value);
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                value.back() == value.front()) {
+                value = value.substr(1, value.size() - 2);
+            }
+            result = AnsiToWide(value);
+        }
+    }
+    if (result.size() > maxChars) result.resize(maxChars);
+    return result;
+}
+
+int ProfileFile::GetInt(const std::wstring& section, const std::wstring& key, int def) const {
+    const std::wstring text = GetString(section, key, L"");
     if (text.empty()) return def;
     size_t i = 0;
     while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
@@ -224,20 +217,56 @@ int GetProfileInt(const std::wstring& file, const std::wstring& section, const s
     return static_cast<int>(n);
 }
 
-bool WriteProfileString(const std::wstring& file, const std::wstring& section,
-                        const std::wstring& key, const std::wstring& value) {
+bool ProfileFile::SetString(const std::wstring& section, const std::wstring& key,
+                            const std::wstring& value) {
     const std::string sectionText = Trim(WideToAnsi(section));
     const std::string keyText = Trim(WideToAnsi(key));
     const std::string valueText = WideToAnsi(value);
-    // What could not be read back as the same section, key and value is refused.
-    if (file.empty() || sectionText.empty() || keyText.empty() ||
-        sectionText.find(']') != std::string::npos || keyText.find('=') != std::string::npos ||
-        HasLineBreak(sectionText) || HasLineBreak(keyText) || HasLineBreak(valueText)) {
+    if (sectionText.empty() || keyText.empty() || sectionText.find(']') != std::string::npos ||
+        keyText.find('=') != std::string::npos || HasLineBreak(sectionText) ||
+        HasLineBreak(keyText) || HasLineBreak(valueText)) {
         return false;
     }
+    std::string eol = "\n";
+    for (const Line& line : m_lines) {
+        if (!line.end.empty()) {
+            eol = line.end;
+            break;
+        }
+    }
+    const std::string keyLine = keyText + "=" + valueText;
+    size_t header, end;
+    if (!FindSection(sectionText, &header, &end)) {
+        // Ends the last line unless it is only the byte order mark.
+        if (!m_lines.empty() && m_lines.back().end.empty() &&
+            (m_lines.back().text != kByteOrderMark || m_lines.size() > 1)) {
+            m_lines.back().end = eol;
+        }
+        m_lines.push_back(Line{"[" + sectionText + "]", eol});
+        m_lines.push_back(Line{keyLine, eol});
+        return true;
+    }
+    const long line = FindKey(header, end, keyText, true);
+    if (line >= 0) {
+        m_lines[static_cast<size_t>(line)].text = keyLine;
+        return true;
+    }
+    size_t last = header;
+    for (size_t i = header + 1; i < end; ++i) {
+        if (m_lines[i].text.find_first_not_of(kBlanks) != std::string::npos) last = i;
+    }
+    if (m_lines[last].end.empty()) m_lines[last].end = eol;
+    m_lines.insert(m_lines.begin() + static_cast<long>(last) + 1, Line{keyLine, eol});
+    return true;
+}
 
-    std::lock_guard<std::mutex> lock(g_writeMutex);
+bool ProfileFile::SetInt(const std::wstring& section, const std::wstring& key, int value) {
+    return SetString(section, key, std::to_wstring(value));
+}
+
+bool ProfileFile::Save(const std::wstring& file) const {
     std::string path = ToNativePath(file);
+    if (path.empty() || m_loadFailed) return false;
     struct stat st;
     const bool exists = stat(path.c_str(), &st) == 0;
     if (exists) {
@@ -248,38 +277,31 @@ bool WriteProfileString(const std::wstring& file, const std::wstring& section,
         }
         if (!S_ISREG(st.st_mode) || access(path.c_str(), W_OK) != 0) return false;
     }
-    std::vector<Line> lines;
-    bool loaded = false;
-    if (!LoadLines(path, &lines, &loaded)) return false;
-
-    std::string eol = "\n";
-    for (const Line& line : lines) {
-        if (!line.end.empty()) {
-            eol = line.end;
-            break;
-        }
-    }
-    const std::string keyLine = keyText + "=" + valueText;
-    const Location loc = Find(lines, sectionText, keyText, nullptr);
-    if (loc.key >= 0) {
-        lines[loc.key].text = loc.keyName + "=" + valueText;
-    } else {
-        if (loc.section < 0 && !lines.empty() && lines.back().end.empty() &&
-            !lines.back().text.empty()) {
-            // Ends the last line unless it is only the byte order mark.
-            if (lines.back().text != "\xEF\xBB\xBF" || lines.size() > 1) lines.back().end = eol;
-        }
-        if (loc.section < 0) {
-            lines.push_back(Line{"[" + sectionText + "]", eol});
-            lines.push_back(Line{keyLine, eol});
-        } else {
-            if (lines[loc.lastFilled].end.empty()) lines[loc.lastFilled].end = eol;
-            lines.insert(lines.begin() + loc.lastFilled + 1, Line{keyLine, eol});
-        }
-    }
     std::string content;
-    for (const Line& line : lines) content += line.text + line.end;
+    for (const Line& line : m_lines) content += line.text + line.end;
     return ReplaceFile(path, content, exists ? &st : nullptr);
+}
+
+std::wstring GetProfileString(const std::wstring& file, const std::wstring& section,
+                              const std::wstring& key, const std::wstring& def, size_t maxChars) {
+    ProfileFile profile;
+    if (!file.empty()) profile.Load(file);
+    return profile.GetString(section, key, def, maxChars);
+}
+
+int GetProfileInt(const std::wstring& file, const std::wstring& section, const std::wstring& key,
+                  int def) {
+    ProfileFile profile;
+    if (!file.empty()) profile.Load(file);
+    return profile.GetInt(section, key, def);
+}
+
+bool WriteProfileString(const std::wstring& file, const std::wstring& section,
+                        const std::wstring& key, const std::wstring& value) {
+    if (file.empty()) return false;
+    std::lock_guard<std::mutex> lock(g_writeMutex);
+    ProfileFile profile;
+    return profile.Load(file) && profile.SetString(section, key, value) && profile.Save(file);
 }
 
 bool WriteProfileInt(const std::wstring& file, const std::wstring& section, const std::wstring& key,

@@ -56,6 +56,13 @@ const std::string kSettings =
     "[settings]\n"
     "Later=second section\n";
 
+// Two column keys that differ only in the case of their last letter: the minimum and the maximum
+// X of the total.
+const std::string kColumn = "\xE8\xA1\xA8\xE7\xA4\xBA\xE5\x88\x97_";  // 表示列_
+const std::string kTotal = kColumn + "\xEF\xBE\x84\xEF\xBD\xB0\xEF\xBE\x80\xEF\xBE\x99";  // ﾄｰﾀﾙ
+const std::string kTotalMinX = kTotal + "[x]";
+const std::string kTotalMaxX = kTotal + "[X]";
+
 const ReadCase kReadCases[] = {
     {"MissingFile", std::nullopt, L"Settings", L"Tool", L"DEF"},
     {"EmptyFile", std::string(), L"Settings", L"Tool", L"DEF"},
@@ -63,6 +70,15 @@ const ReadCase kReadCases[] = {
     {"MissingKey", kSettings, L"Settings", L"Nope", L"DEF"},
     {"ValueTrimmed", kSettings, L"Settings", L"Tool", L"/usr/bin/gedit"},
     {"KeyIgnoresCase", kSettings, L"Settings", L"tOOL", L"/usr/bin/gedit"},
+    {"ExactSpellingBeforeOtherCase", std::string("[S]\nKEY=folded\nkey=exact\n"), L"S", L"key",
+     L"exact"},
+    {"FirstOfOtherCaseWithoutExact", std::string("[S]\nKEY=first\nkEy=second\n"), L"S", L"Key",
+     L"first"},
+    {"CaseDifferingKeysAreTwoKeys", "[S]\n" + kTotalMinX + "=1\n" + kTotalMaxX + "=0\n", L"S",
+     L"表示列_ﾄｰﾀﾙ[X]", L"0"},
+    {"CaseDifferingKeysOtherOrder", "[S]\n" + kTotalMaxX + "=0\n" + kTotalMinX + "=1\n", L"S",
+     L"表示列_ﾄｰﾀﾙ[x]", L"1"},
+    {"JapaneseKeyIgnoresAsciiCase", "[S]\n" + kColumn + "G01[z]=2\n", L"S", L"表示列_G01[Z]", L"2"},
     {"SectionIgnoresCase", kSettings, L"SETTINGS", L"Tool", L"/usr/bin/gedit"},
     {"DoubleQuotesStripped", kSettings, L"Settings", L"Quoted", L"  spaced  "},
     {"SingleQuotesStripped", kSettings, L"Settings", L"Single", L" x "},
@@ -133,8 +149,12 @@ const WriteCase kWriteCases[] = {
     {"ReplacesKeepingEverythingElse",
      std::string("; c\n[A]\nx=1\nTool = old \n\n[B]\nTool=b\n"), L"A", L"Tool", L"new",
      "; c\n[A]\nx=1\nTool=new\n\n[B]\nTool=b\n"},
-    {"ReplaceKeepsTheFileSpelling", std::string("[A]\nTOOL=1\n"), L"a", L"tool", L"2",
-     "[A]\nTOOL=2\n"},
+    {"KeyOfOtherCaseIsAnotherKey", std::string("[A]\nTOOL=1\n"), L"a", L"tool", L"2",
+     "[A]\nTOOL=1\ntool=2\n"},
+    {"ReplacesOnlyTheExactSpelling", std::string("[A]\nTOOL=1\ntool=5\n"), L"a", L"tool", L"2",
+     "[A]\nTOOL=1\ntool=2\n"},
+    {"CaseDifferingKeyAppended", "[S]\n" + kTotalMinX + "=1\n", L"S", L"表示列_ﾄｰﾀﾙ[X]", L"0",
+     "[S]\n" + kTotalMinX + "=1\n" + kTotalMaxX + "=0\n"},
     {"AppendsAfterLastLineOfSection", std::string("[A]\nx=1\n\n[B]\ny=2\n"), L"A", L"z", L"3",
      "[A]\nx=1\nz=3\n\n[B]\ny=2\n"},
     {"AppendsToEmptySection", std::string("[A]\n[B]\n"), L"A", L"z", L"3", "[A]\nz=3\n[B]\n"},
@@ -181,6 +201,52 @@ TEST_F(PlatformProfile, IntRoundTripAndNoTemporaryFilesLeft) {
     EXPECT_EQ(Names().size(), 3u);  // ".", ".." and the file
 }
 
+// The list view writes its column keys in one pass; the two that differ in case stay two keys.
+TEST_F(PlatformProfile, FileKeysThatDifferInCaseAreTwoKeys) {
+    ProfileFile file;
+    EXPECT_TRUE(file.Load(Ini()));  // missing: empty
+    EXPECT_TRUE(file.SetInt(L"Settings", L"表示列_ﾄｰﾀﾙ[x]", 1));
+    EXPECT_TRUE(file.SetInt(L"Settings", L"表示列_ﾄｰﾀﾙ[X]", 0));
+    EXPECT_TRUE(file.SetString(L"Settings", L"InitialDir", L"/data/"));
+    EXPECT_TRUE(file.SetString(L"Settings", L"InitialDir", L"/other/"));
+    ASSERT_TRUE(file.Save(Ini()));
+    EXPECT_EQ(kv_test::TempDir::Read(m_dir.File("Kavrel.ini")),
+              "[Settings]\n" + kTotalMinX + "=1\n" + kTotalMaxX + "=0\nInitialDir=/other/\n");
+
+    ProfileFile again;
+    ASSERT_TRUE(again.Load(Ini()));
+    EXPECT_EQ(again.GetInt(L"Settings", L"表示列_ﾄｰﾀﾙ[x]", 7), 1);
+    EXPECT_EQ(again.GetInt(L"Settings", L"表示列_ﾄｰﾀﾙ[X]", 7), 0);
+    EXPECT_EQ(GetProfileInt(Ini(), L"Settings", L"表示列_ﾄｰﾀﾙ[x]", 7), 1);
+    EXPECT_EQ(GetProfileInt(Ini(), L"Settings", L"表示列_ﾄｰﾀﾙ[X]", 7), 0);
+}
+
+// Many reads from one Load, changes in two sections, one Save that keeps every other line.
+TEST_F(PlatformProfile, FileReadsAndWritesManyKeysInOnePass) {
+    m_dir.Write("Kavrel.ini",
+                "; comment\r\n[other]\r\nKey=no\r\n[SETTINGS]\r\n  key = \"quoted value\" \r\n"
+                "Number= -12abc\r\nEmpty=\r\n" + kTotal + "[z]=2\r\n");
+    ProfileFile file;
+    ASSERT_TRUE(file.Load(Ini()));
+    // Without a key of the exact spelling, one that differs in case answers.
+    EXPECT_EQ(file.GetString(L"Settings", L"Key", L"def"), L"quoted value");
+    EXPECT_EQ(file.GetInt(L"Settings", L"number", 5), -12);
+    EXPECT_EQ(file.GetString(L"Settings", L"Empty", L"def"), L"");
+    EXPECT_EQ(file.GetInt(L"Settings", L"Empty", 5), 5);
+    EXPECT_EQ(file.GetString(L"Settings", L"Missing", L"def"), L"def");
+    EXPECT_EQ(file.GetInt(L"Settings", L"表示列_ﾄｰﾀﾙ[Z]", 7), 2);
+    EXPECT_EQ(file.GetString(L"Settings", L"key", L"", 6), L"quoted");
+    EXPECT_EQ(file.GetString(L"Nowhere", L"key", L"def"), L"def");
+
+    // New keys go to the end of the section, with the file's line ends.
+    EXPECT_TRUE(file.SetString(L"Settings", L"New", L"1"));
+    EXPECT_TRUE(file.SetString(L"other", L"Key", L"yes"));
+    ASSERT_TRUE(file.Save(Ini()));
+    EXPECT_EQ(kv_test::TempDir::Read(m_dir.File("Kavrel.ini")),
+              "; comment\r\n[other]\r\nKey=yes\r\n[SETTINGS]\r\n  key = \"quoted value\" \r\n"
+              "Number= -12abc\r\nEmpty=\r\n" + kTotal + "[z]=2\r\nNew=1\r\n");
+}
+
 TEST_F(PlatformProfile, MaxCharsCutsTheValue) {
     m_dir.Write("Kavrel.ini", "[S]\nk=加工時間\n");
     EXPECT_EQ(GetProfileString(Ini(), L"S", L"k", L"", 2), L"加工");
@@ -194,6 +260,14 @@ TEST_F(PlatformProfile, RefusesWhatCannotBeReadBack) {
     EXPECT_FALSE(WriteProfileString(Ini(), L"S]", L"k", L"1"));
     EXPECT_FALSE(WriteProfileString(Ini(), L"", L"k", L"1"));
     EXPECT_FALSE(WriteProfileString(Ini(), L"S", L" ", L"1"));
+    EXPECT_EQ(kv_test::TempDir::Read(m_dir.File("Kavrel.ini")), "[S]\nk=1\n");
+
+    ProfileFile file;
+    ASSERT_TRUE(file.Load(Ini()));
+    EXPECT_FALSE(file.SetString(L"S", L"a=b", L"1"));
+    EXPECT_FALSE(file.SetString(L"S", L"k", L"1\r[T]"));
+    EXPECT_FALSE(file.SetInt(L"S\nT", L"k", 1));
+    ASSERT_TRUE(file.Save(Ini()));
     EXPECT_EQ(kv_test::TempDir::Read(m_dir.File("Kavrel.ini")), "[S]\nk=1\n");
 }
 
@@ -241,12 +315,26 @@ TEST_F(PlatformProfile, ReadOnlyFolderFailsAndKeepsTheFile) {
 
 TEST_F(PlatformProfile, UnreadableOrReadOnlyFile) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
+    const std::string path = m_dir.File("Kavrel.ini");
     m_dir.Write("Kavrel.ini", "[S]\nk=1\n");
-    ASSERT_EQ(chmod(m_dir.File("Kavrel.ini").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     EXPECT_FALSE(WriteProfileString(Ini(), L"S", L"k", L"2"));
-    ASSERT_EQ(chmod(m_dir.File("Kavrel.ini").c_str(), 0200), 0);
+    ProfileFile readOnly;
+    ASSERT_TRUE(readOnly.Load(Ini()));
+    EXPECT_TRUE(readOnly.SetInt(L"S", L"k", 2));
+    EXPECT_FALSE(readOnly.Save(Ini()));
+
+    // A file that cannot be read is never replaced by the few keys written to it.
+    ASSERT_EQ(chmod(path.c_str(), 0200), 0);
     EXPECT_EQ(GetProfileString(Ini(), L"S", L"k", L"d"), L"d");
     EXPECT_FALSE(WriteProfileString(Ini(), L"S", L"k", L"2"));
+    ProfileFile unreadable;
+    EXPECT_FALSE(unreadable.Load(Ini()));
+    EXPECT_EQ(unreadable.GetInt(L"S", L"k", 7), 7);
+    EXPECT_TRUE(unreadable.SetInt(L"S", L"k", 2));
+    EXPECT_FALSE(unreadable.Save(Ini()));
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(kv_test::TempDir::Read(path), "[S]\nk=1\n");
 }
 
 }  // namespace
