@@ -145,14 +145,26 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item) {
         return -1;
     }
 
+    // The six measurements in one pass over the blocks.
+    ProgramMeasures measures;
+    MeasureProgram(program, params.speedBound, &measures);
     Outcome out;
-    out.timeByMode = GetTimeByMode(program);
-    out.timeBySpeed = GetTimeBySpeed(program, params.speedBound);
-    out.lengthByMode = GetLengthByMode(program);
-    out.lengthBySpeed = GetLengthBySpeed(program, params.speedBound);
-    GetRangeByMode(program, out.minX, out.maxX, out.minY, out.maxY, out.minZ, out.maxZ);
-    GetRangeBySpeed(program, params.speedBound, out.minXS, out.maxXS, out.minYS, out.maxYS,
-                    out.minZS, out.maxZS);
+    out.timeByMode = measures.timeByMode;
+    out.timeBySpeed = measures.timeBySpeed;
+    out.lengthByMode = measures.lengthByMode;
+    out.lengthBySpeed = measures.lengthBySpeed;
+    out.minX = measures.minXByMode;
+    out.maxX = measures.maxXByMode;
+    out.minY = measures.minYByMode;
+    out.maxY = measures.maxYByMode;
+    out.minZ = measures.minZByMode;
+    out.maxZ = measures.maxZByMode;
+    out.minXS = measures.minXBySpeed;
+    out.maxXS = measures.maxXBySpeed;
+    out.minYS = measures.minYBySpeed;
+    out.maxYS = measures.maxYBySpeed;
+    out.minZS = measures.minZBySpeed;
+    out.maxZS = measures.maxZBySpeed;
 
     // The record may hold fewer hit lists than there are plug-ins (or more): the lists that both
     // have are filled, each from its own plug-in.

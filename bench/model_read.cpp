@@ -97,7 +97,15 @@ void BM_BareFgets(benchmark::State& state) {
     state.SetItemsProcessed(lines);
 }
 
-void Measure(const CKvNcCodePtrArray& program) {
+// The measurement that the analysis makes: all six figures in one pass.
+void MeasureFused(const CKvNcCodePtrArray& program) {
+    ProgramMeasures measures;
+    MeasureProgram(program, kBounds, &measures);
+    benchmark::DoNotOptimize(measures);
+}
+
+// The six operations one after another, for comparison.
+void MeasureSix(const CKvNcCodePtrArray& program) {
     ModeValues m[8];
     SpeedClassValues s[8];
     m[0] = GetTimeByMode(program);
@@ -110,7 +118,7 @@ void Measure(const CKvNcCodePtrArray& program) {
     benchmark::DoNotOptimize(s);
 }
 
-void BM_ParseAndMeasure(benchmark::State& state) {
+void ParseAndMeasure(benchmark::State& state, void (*measure)(const CKvNcCodePtrArray&)) {
     const std::string path = BenchFilePath();
     long long lines = 0;
     for (auto _ : state) {
@@ -120,7 +128,7 @@ void BM_ParseAndMeasure(benchmark::State& state) {
             state.SkipWithError("the benchmark file could not be read");
             return;
         }
-        Measure(*program);
+        measure(*program);
         lines += static_cast<long long>(program->size());
         // Releasing the blocks is not part of reading and measuring.
         state.PauseTiming();
@@ -130,8 +138,12 @@ void BM_ParseAndMeasure(benchmark::State& state) {
     state.SetItemsProcessed(lines);
 }
 
+void BM_ParseAndMeasure(benchmark::State& state) { ParseAndMeasure(state, MeasureFused); }
+void BM_ParseAndMeasureSix(benchmark::State& state) { ParseAndMeasure(state, MeasureSix); }
+
 BENCHMARK(BM_BareFgets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ParseAndMeasure)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ParseAndMeasureSix)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Keeps the time per iteration of each benchmark for the ratio printed at the end.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -194,11 +206,15 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double bare = reporter.seconds["BM_BareFgets"];
     const double read = reporter.seconds["BM_ParseAndMeasure"];
+    const double six = reporter.seconds["BM_ParseAndMeasureSix"];
     if (bare > 0 && read > 0) {
         std::printf("bare fgets loop:      %.2f million lines/s\n", kLines / bare / 1e6);
         std::printf("read and measure:     %.2f million lines/s\n", kLines / read / 1e6);
         std::printf("ratio read / bare:    %.2f (target: at most 6)\n", read / bare);
     }
+    if (bare > 0 && six > 0)
+        std::printf("with the six separate measurements (for information): ratio %.2f\n",
+                    six / bare);
     ReportMemoryPerBlock();
     benchmark::Shutdown();
     return 0;

@@ -8,61 +8,117 @@ namespace {
 // a pass is bound by fetching them rather than by its arithmetic.
 constexpr size_t kPrefetchDistance = 16;
 
-// Calls visit(block, mode, start point) for every block of the program with a motion mode.
-template <typename Visit>
-void ForEachMotionBlock(const CKvNcCodePtrArray& program, Visit visit) {
+// The figures that one walk computes.
+enum Figure : unsigned {
+    kTimeByMode = 1u << 0,
+    kTimeBySpeed = 1u << 1,
+    kLengthByMode = 1u << 2,
+    kLengthBySpeed = 1u << 3,
+    kRangeByMode = 1u << 4,
+    kRangeBySpeed = 1u << 5,
+    kAllFigures = (1u << 6) - 1,
+};
+
+// Sums at 0, minima at +FLT_MAX and maxima at -FLT_MAX.
+template <typename Values>
+void Clear(Values& sum) {
+    for (float& v : sum.values) v = 0.0f;
+}
+template <typename Values>
+void ClearExtents(Values& minX, Values& maxX, Values& minY, Values& maxY, Values& minZ,
+                  Values& maxZ) {
+    for (Values* v : {&minX, &minY, &minZ})
+        for (float& f : v->values) f = FLT_MAX;
+    for (Values* v : {&maxX, &maxY, &maxZ})
+        for (float& f : v->values) f = -FLT_MAX;
+}
+
+// sum + value, rounded to float, with the NaN that comes out fixed whatever order the compiler
+// gives the operands of the addition: a NaN value wins over a NaN sum, and a NaN made by the
+// addition itself (infinities of both signs) stays as the processor makes it. Values and sums only
+// ever hold quiet NaNs, which the addition passes on unchanged.
+inline float Accumulate(float sum, float value) {
+    const float r = sum + value;
+    if (r == r) return r;
+    if (value != value) return value;
+    if (sum != sum) return sum;
+    return r;
+}
+
+// Widens group i of the extents by a bounding box; selections rather than branches, which
+// compile to min and max instructions (a NaN never replaces a bound).
+template <typename Values>
+inline __attribute__((always_inline)) void Widen(size_t i, const NcPoint& lo, const NcPoint& hi, Values& minX, Values& maxX,
+           Values& minY, Values& maxY, Values& minZ, Values& maxZ) {
+    minX[i] = lo.x < minX[i] ? lo.x : minX[i];
+    minY[i] = lo.y < minY[i] ? lo.y : minY[i];
+    minZ[i] = lo.z < minZ[i] ? lo.z : minZ[i];
+    maxX[i] = hi.x > maxX[i] ? hi.x : maxX[i];
+    maxY[i] = hi.y > maxY[i] ? hi.y : maxY[i];
+    maxZ[i] = hi.z > maxZ[i] ? hi.z : maxZ[i];
+}
+
+// One walk over the blocks in program order that computes the figures named by Figures. Each
+// figure takes the blocks in the same order whatever else the walk computes, so a figure has the
+// same bits from every walk that computes it. The block's length and box are asked for once.
+template <unsigned Figures>
+void Walk(const CKvNcCodePtrArray& program, const float* speedBound, ProgramMeasures& out) {
+    constexpr bool kTime = (Figures & (kTimeByMode | kTimeBySpeed)) != 0;
+    constexpr bool kLength = kTime || (Figures & (kLengthByMode | kLengthBySpeed)) != 0;
+    constexpr bool kBox = (Figures & (kRangeByMode | kRangeBySpeed)) != 0;
+    constexpr bool kClass = (Figures & (kTimeBySpeed | kLengthBySpeed | kRangeBySpeed)) != 0;
+
+    // Accumulated in a local record, which the virtual calls cannot reach, then stored.
+    ProgramMeasures m;
+    Clear(m.timeByMode);
+    Clear(m.timeBySpeed);
+    Clear(m.lengthByMode);
+    Clear(m.lengthBySpeed);
+    ClearExtents(m.minXByMode, m.maxXByMode, m.minYByMode, m.maxYByMode, m.minZByMode,
+                 m.maxZByMode);
+    ClearExtents(m.minXBySpeed, m.maxXBySpeed, m.minYBySpeed, m.maxYBySpeed, m.minZBySpeed,
+                 m.maxZBySpeed);
+
     const NcPoint* start = &program.machiningStartPoint;
     const size_t n = program.size();
     CKvNcCode* const* blocks = program.data();
     for (size_t i = 0; i < n; ++i) {
         if (i + kPrefetchDistance < n) __builtin_prefetch(blocks[i + kPrefetchDistance]);
-        const CKvNcCode* block = blocks[i];
-        const int mode = GetMotionModeIndex(block->modalFlags);
-        if (mode >= 0) visit(*block, mode, *start);
-        start = &block->endPoint;
-    }
-}
-
-float GetTime(const CKvNcCode& block, const NcPoint& start) {
-    if (block.feedrate == 0.0f) return 0.0f;
-    const double length = block.GetLength(&start);
-    return static_cast<float>(length / block.feedrate * 60.0);
-}
-
-// Extents of N groups, filled from bounding boxes.
-template <size_t N>
-struct Extents {
-    float min[3][N];
-    float max[3][N];
-    Extents() {
-        for (int a = 0; a < 3; ++a)
-            for (size_t i = 0; i < N; ++i) {
-                min[a][i] = FLT_MAX;
-                max[a][i] = -FLT_MAX;
+        const CKvNcCode& block = *blocks[i];
+        const int modeIndex = GetMotionModeIndex(block.modalFlags);
+        if (modeIndex >= 0) {
+            const size_t mode = static_cast<size_t>(modeIndex);
+            const size_t cls =
+                kClass ? static_cast<size_t>(GetSpeedClassIndex(block, speedBound)) : 0;
+            if (kLength) {
+                const float length = block.GetLength(start);
+                if (Figures & kLengthByMode) m.lengthByMode[mode] = Accumulate(m.lengthByMode[mode], length);
+                if (Figures & kLengthBySpeed) m.lengthBySpeed[cls] = Accumulate(m.lengthBySpeed[cls], length);
+                if (kTime) {
+                    // Seconds: length / feed rate * 60 in double, none without a feed rate.
+                    const float feed = block.feedrate;
+                    const float time = feed == 0.0f ? 0.0f
+                                                    : static_cast<float>(
+                                                          static_cast<double>(length) / feed * 60.0);
+                    if (Figures & kTimeByMode) m.timeByMode[mode] = Accumulate(m.timeByMode[mode], time);
+                    if (Figures & kTimeBySpeed) m.timeBySpeed[cls] = Accumulate(m.timeBySpeed[cls], time);
+                }
             }
-    }
-    void Widen(size_t i, const NcPoint& lo, const NcPoint& hi) {
-        const float l[3] = {lo.x, lo.y, lo.z};
-        const float h[3] = {hi.x, hi.y, hi.z};
-        for (int a = 0; a < 3; ++a) {
-            // Selections rather than branches: see Widen of the blocks.
-            min[a][i] = l[a] < min[a][i] ? l[a] : min[a][i];
-            max[a][i] = h[a] > max[a][i] ? h[a] : max[a][i];
+            if (kBox) {
+                NcPoint lo, hi;
+                block.GetBoundingBox(start, &lo, &hi);
+                if (Figures & kRangeByMode)
+                    Widen(mode, lo, hi, m.minXByMode, m.maxXByMode, m.minYByMode, m.maxYByMode,
+                          m.minZByMode, m.maxZByMode);
+                if (Figures & kRangeBySpeed)
+                    Widen(cls, lo, hi, m.minXBySpeed, m.maxXBySpeed, m.minYBySpeed,
+                          m.maxYBySpeed, m.minZBySpeed, m.maxZBySpeed);
+            }
         }
+        start = &block.endPoint;
     }
-    template <typename Values>
-    void Store(Values& minX, Values& maxX, Values& minY, Values& maxY, Values& minZ,
-               Values& maxZ) const {
-        for (size_t i = 0; i < N; ++i) {
-            minX[i] = min[0][i];
-            minY[i] = min[1][i];
-            minZ[i] = min[2][i];
-            maxX[i] = max[0][i];
-            maxY[i] = max[1][i];
-            maxZ[i] = max[2][i];
-        }
-    }
-};
+    out = m;
+}
 
 }  // namespace
 
@@ -94,57 +150,56 @@ int GetSpeedClassIndex(const CKvNcCode& block, const float speedBound[2]) {
     return (block.modalFlags & MODAL_G00) ? 0 : byFeed;
 }
 
+void MeasureProgram(const CKvNcCodePtrArray& program, const float speedBound[2],
+                    ProgramMeasures* measures) {
+    Walk<kAllFigures>(program, speedBound, *measures);
+}
+
 ModeValues GetTimeByMode(const CKvNcCodePtrArray& program) {
-    ModeValues sums = {};
-    ForEachMotionBlock(program, [&](const CKvNcCode& block, int mode, const NcPoint& start) {
-        sums[mode] += GetTime(block, start);
-    });
-    return sums;
+    ProgramMeasures m;
+    Walk<kTimeByMode>(program, nullptr, m);
+    return m.timeByMode;
 }
 
 SpeedClassValues GetTimeBySpeed(const CKvNcCodePtrArray& program, const float speedBound[2]) {
-    SpeedClassValues sums = {};
-    ForEachMotionBlock(program, [&](const CKvNcCode& block, int, const NcPoint& start) {
-        sums[GetSpeedClassIndex(block, speedBound)] += GetTime(block, start);
-    });
-    return sums;
+    ProgramMeasures m;
+    Walk<kTimeBySpeed>(program, speedBound, m);
+    return m.timeBySpeed;
 }
 
 ModeValues GetLengthByMode(const CKvNcCodePtrArray& program) {
-    ModeValues sums = {};
-    ForEachMotionBlock(program, [&](const CKvNcCode& block, int mode, const NcPoint& start) {
-        sums[mode] += block.GetLength(&start);
-    });
-    return sums;
+    ProgramMeasures m;
+    Walk<kLengthByMode>(program, nullptr, m);
+    return m.lengthByMode;
 }
 
 SpeedClassValues GetLengthBySpeed(const CKvNcCodePtrArray& program, const float speedBound[2]) {
-    SpeedClassValues sums = {};
-    ForEachMotionBlock(program, [&](const CKvNcCode& block, int, const NcPoint& start) {
-        sums[GetSpeedClassIndex(block, speedBound)] += block.GetLength(&start);
-    });
-    return sums;
+    ProgramMeasures m;
+    Walk<kLengthBySpeed>(program, speedBound, m);
+    return m.lengthBySpeed;
 }
 
 void GetRangeByMode(const CKvNcCodePtrArray& program, ModeValues& minX, ModeValues& maxX,
                     ModeValues& minY, ModeValues& maxY, ModeValues& minZ, ModeValues& maxZ) {
-    Extents<4> extents;
-    ForEachMotionBlock(program, [&](const CKvNcCode& block, int mode, const NcPoint& start) {
-        NcPoint lo, hi;
-        block.GetBoundingBox(&start, &lo, &hi);
-        extents.Widen(static_cast<size_t>(mode), lo, hi);
-    });
-    extents.Store(minX, maxX, minY, maxY, minZ, maxZ);
+    ProgramMeasures m;
+    Walk<kRangeByMode>(program, nullptr, m);
+    minX = m.minXByMode;
+    maxX = m.maxXByMode;
+    minY = m.minYByMode;
+    maxY = m.maxYByMode;
+    minZ = m.minZByMode;
+    maxZ = m.maxZByMode;
 }
 
 void GetRangeBySpeed(const CKvNcCodePtrArray& program, const float speedBound[2],
                      SpeedClassValues& minX, SpeedClassValues& maxX, SpeedClassValues& minY,
                      SpeedClassValues& maxY, SpeedClassValues& minZ, SpeedClassValues& maxZ) {
-    Extents<3> extents;
-    ForEachMotionBlock(program, [&](const CKvNcCode& block, int, const NcPoint& start) {
-        NcPoint lo, hi;
-        block.GetBoundingBox(&start, &lo, &hi);
-        extents.Widen(static_cast<size_t>(GetSpeedClassIndex(block, speedBound)), lo, hi);
-    });
-    extents.Store(minX, maxX, minY, maxY, minZ, maxZ);
+    ProgramMeasures m;
+    Walk<kRangeBySpeed>(program, speedBound, m);
+    minX = m.minXBySpeed;
+    maxX = m.maxXBySpeed;
+    minY = m.minYBySpeed;
+    maxY = m.maxYBySpeed;
+    minZ = m.minZBySpeed;
+    maxZ = m.maxZBySpeed;
 }

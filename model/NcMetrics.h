@@ -35,6 +35,22 @@ int GetMotionModeIndex(uint32_t modalFlags);
 // speedBound[0] is low, below speedBound[1] medium, otherwise high.
 int GetSpeedClassIndex(const CKvNcCode& block, const float speedBound[2]);
 
+// Every figure of the six measurements below, as one pass computes them.
+struct ProgramMeasures {
+    ModeValues timeByMode;
+    SpeedClassValues timeBySpeed;
+    ModeValues lengthByMode;
+    SpeedClassValues lengthBySpeed;
+    ModeValues minXByMode, maxXByMode, minYByMode, maxYByMode, minZByMode, maxZByMode;
+    SpeedClassValues minXBySpeed, maxXBySpeed, minYBySpeed, maxYBySpeed, minZBySpeed, maxZBySpeed;
+};
+
+// All six measurements in one walk over the blocks, asking each block for its length and its
+// bounding box once. Every figure is accumulated in the same order as by its own operation, so
+// the results are those of the six operations bit for bit.
+void MeasureProgram(const CKvNcCodePtrArray& program, const float speedBound[2],
+                    ProgramMeasures* measures);
+
 // Time in seconds (length / feed rate * 60, 0 when the feed rate is 0) per motion mode.
 ModeValues GetTimeByMode(const CKvNcCodePtrArray& program);
 SpeedClassValues GetTimeBySpeed(const CKvNcCodePtrArray& program, const float speedBound[2]);

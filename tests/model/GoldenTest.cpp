@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,27 @@ std::vector<float> Figures(const CKvNcCodePtrArray& program, const float bounds[
     return f;
 }
 
+// The same figures, in the same order, from the single pass.
+std::vector<float> FusedFigures(const CKvNcCodePtrArray& program, const float bounds[2]) {
+    ProgramMeasures m;
+    MeasureProgram(program, bounds, &m);
+    std::vector<float> f;
+    auto append = [&f](const auto& group) {
+        f.insert(f.end(), std::begin(group.values), std::end(group.values));
+    };
+    append(m.timeByMode);
+    append(m.timeBySpeed);
+    append(m.lengthByMode);
+    append(m.lengthBySpeed);
+    for (const ModeValues* g : {&m.minXByMode, &m.minYByMode, &m.minZByMode, &m.maxXByMode,
+                                &m.maxYByMode, &m.maxZByMode})
+        append(*g);
+    for (const SpeedClassValues* g : {&m.minXBySpeed, &m.minYBySpeed, &m.minZBySpeed,
+                                      &m.maxXBySpeed, &m.maxYBySpeed, &m.maxZBySpeed})
+        append(*g);
+    return f;
+}
+
 class GoldenTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenTest, BlocksAndFiguresMatchBitForBit) {
@@ -115,13 +137,18 @@ TEST_P(GoldenTest, BlocksAndFiguresMatchBitForBit) {
     }
 
     const std::vector<float> figures = Figures(program, bounds);
+    const std::vector<float> fused = FusedFigures(program, bounds);
     const json& expected = golden["figures"];
     ASSERT_EQ(expected.size(), figures.size());
+    ASSERT_EQ(expected.size(), fused.size());
     for (size_t i = 0; i < figures.size(); ++i) {
         const float want = Hex(expected[i]["hex"]);
         EXPECT_EQ(FloatBits(figures[i]), FloatBits(want))
             << expected[i]["name"].get<std::string>() << ": got " << figures[i] << ", golden "
             << want;
+        EXPECT_EQ(FloatBits(fused[i]), FloatBits(want))
+            << expected[i]["name"].get<std::string>() << " (single pass): got " << fused[i]
+            << ", golden " << want;
     }
 }
 

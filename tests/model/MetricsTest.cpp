@@ -175,6 +175,130 @@ TEST(MetricsTest, SumsAreRoundedToFloatAtEveryBlock) {
     EXPECT_EQ(GetTimeByMode(program)[1], 1.0f);
 }
 
+// A line that counts how often it is measured.
+class CountingLine : public CKvNcCodeLine {
+public:
+    CountingLine(uint32_t modal, float feed, NcPoint end, int* calls)
+        : CKvNcCodeLine("", modal, WORD_X, feed, end), m_calls(calls) {}
+    float GetLength(const NcPoint* start) const override {
+        ++m_calls[0];
+        return CKvNcCodeLine::GetLength(start);
+    }
+    void GetBoundingBox(const NcPoint* start, NcPoint* min, NcPoint* max) const override {
+        ++m_calls[1];
+        CKvNcCodeLine::GetBoundingBox(start, min, max);
+    }
+
+private:
+    int* m_calls;
+};
+
+TEST(MeasureProgramTest, AsksEachCountedBlockOnce) {
+    int calls[2] = {0, 0};
+    CKvNcCodePtrArray program;
+    program.push_back(new CountingLine(0, 0, {1, 0, 0}, calls));  // before any motion mode
+    program.push_back(new CountingLine(MODAL_G00, 16000, {1, 2, 3}, calls));
+    program.push_back(new CountingLine(MODAL_G01, 0, {4, 2, 3}, calls));
+    program.push_back(new CountingLine(MODAL_G01, 500, {4, 6, 3}, calls));
+    ProgramMeasures m;
+    MeasureProgram(program, kBounds, &m);
+    EXPECT_EQ(calls[0], 3);
+    EXPECT_EQ(calls[1], 3);
+    EXPECT_EQ(m.lengthByMode[1], 7.0f);
+    EXPECT_EQ(m.timeByMode[1], static_cast<float>(4.0 / 500 * 60));
+}
+
+// Of two NaN lengths the later one is what the sum holds, in the single pass as in the
+// operations of their own, whatever order the compiler adds in.
+TEST(MeasureProgramTest, LaterNanWins) {
+    for (const float first : {NAN, -NAN}) {
+        CKvNcCodePtrArray program;
+        program.machiningStartPoint = {0, 0, 0};
+        program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_X, 60, {first, 0, 0}));
+        program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_X, 60, {-first, 0, 0}));
+        program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_X, 60, {1, 0, 0}));
+        const uint32_t later = FloatBits(-first);
+        ProgramMeasures m;
+        MeasureProgram(program, kBounds, &m);
+        EXPECT_EQ(FloatBits(m.lengthByMode[1]), later);
+        EXPECT_EQ(FloatBits(m.timeByMode[1]), later);
+        EXPECT_EQ(FloatBits(m.lengthBySpeed[2]), later);
+        EXPECT_EQ(FloatBits(m.timeBySpeed[2]), later);
+        EXPECT_EQ(FloatBits(GetLengthByMode(program)[1]), later);
+        EXPECT_EQ(FloatBits(GetTimeByMode(program)[1]), later);
+        EXPECT_EQ(FloatBits(GetLengthBySpeed(program, kBounds)[2]), later);
+        EXPECT_EQ(FloatBits(GetTimeBySpeed(program, kBounds)[2]), later);
+    }
+}
+
+// A program of every kind of block, with awkward feed rates, measured in one pass and by the six
+// operations: every figure must have the same bits.
+TEST(MeasureProgramTest, SameBitsAsTheSixOperations) {
+    CKvNcCodePtrArray program;
+    program.machiningStartPoint = {0.1f, -0.2f, 50};
+    unsigned seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto coordinate = [&] {
+        const unsigned r = next();
+        if (r % 500 == 0) return r % 1000 == 0 ? NAN : -NAN;
+        if (r % 501 == 0) return r % 2 ? INFINITY : -INFINITY;
+        return static_cast<float>(static_cast<int>(r % 200001) - 100000) / 997.0f;
+    };
+    const float feeds[] = {0, 50, 100, 99.99f, 10000, 12000, 1e-30f, INFINITY, NAN, -5};
+    const uint32_t planes[] = {0, MODAL_G17, MODAL_G18, MODAL_G19};
+    for (int i = 0; i < 5000; ++i) {
+        const uint32_t modal = (i < 10 ? 0 : MODAL_G00 << (next() % 4)) | planes[next() % 4];
+        const float feed = feeds[next() % 10];
+        const NcPoint end = {coordinate(), coordinate(), coordinate()};
+        switch (next() % 3) {
+        case 0: program.push_back(new CKvNcCode("", modal, 0, feed, end)); break;
+        case 1: program.push_back(new CKvNcCodeLine("", modal, WORD_X, feed, end)); break;
+        default: {
+            const float sweep = static_cast<float>((next() % 1000) / 1000.0 * 12.0 - 6.0);
+            const float start = static_cast<float>((next() % 1000) / 1000.0 * 6.0 - 3.0);
+            program.push_back(new CKvNcCodeArc("", modal, {coordinate(), coordinate(), coordinate()},
+                                               WORD_I, feed, end, std::fabs(coordinate()), start,
+                                               sweep, 0));
+            break;
+        }
+        }
+    }
+    for (const float* bounds : {kBounds, static_cast<const float*>(feeds + 4)}) {
+        ProgramMeasures m;
+        MeasureProgram(program, bounds, &m);
+        const ModeValues timeByMode = GetTimeByMode(program);
+        const SpeedClassValues timeBySpeed = GetTimeBySpeed(program, bounds);
+        const ModeValues lengthByMode = GetLengthByMode(program);
+        const SpeedClassValues lengthBySpeed = GetLengthBySpeed(program, bounds);
+        const Ranges r(program, bounds);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(FloatBits(m.timeByMode[i]), FloatBits(timeByMode[i]));
+            EXPECT_EQ(FloatBits(m.lengthByMode[i]), FloatBits(lengthByMode[i]));
+            EXPECT_EQ(FloatBits(m.minXByMode[i]), FloatBits(r.minX[i]));
+            EXPECT_EQ(FloatBits(m.maxXByMode[i]), FloatBits(r.maxX[i]));
+            EXPECT_EQ(FloatBits(m.minYByMode[i]), FloatBits(r.minY[i]));
+            EXPECT_EQ(FloatBits(m.maxYByMode[i]), FloatBits(r.maxY[i]));
+            EXPECT_EQ(FloatBits(m.minZByMode[i]), FloatBits(r.minZ[i]));
+            EXPECT_EQ(FloatBits(m.maxZByMode[i]), FloatBits(r.maxZ[i]));
+        }
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(FloatBits(m.timeBySpeed[i]), FloatBits(timeBySpeed[i]));
+            EXPECT_EQ(FloatBits(m.lengthBySpeed[i]), FloatBits(lengthBySpeed[i]));
+            EXPECT_EQ(FloatBits(m.minXBySpeed[i]), FloatBits(r.sMinX[i]));
+            EXPECT_EQ(FloatBits(m.maxXBySpeed[i]), FloatBits(r.sMaxX[i]));
+            EXPECT_EQ(FloatBits(m.minYBySpeed[i]), FloatBits(r.sMinY[i]));
+            EXPECT_EQ(FloatBits(m.maxYBySpeed[i]), FloatBits(r.sMaxY[i]));
+            EXPECT_EQ(FloatBits(m.minZBySpeed[i]), FloatBits(r.sMinZ[i]));
+            EXPECT_EQ(FloatBits(m.maxZBySpeed[i]), FloatBits(r.sMaxZ[i]));
+        }
+    }
+}
+
 TEST(ModeValuesTest, MinAndMax) {
     const ModeValues a = {{FLT_MAX, 5, FLT_MAX, 3}};
     EXPECT_EQ(a.Min(), 3.0f);
