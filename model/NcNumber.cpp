@@ -29,10 +29,6 @@ double ParseWithRuntime(const char* begin, const char* end) {
     return strtod_l(buffer, nullptr, cLocale);
 }
 
-// Powers of ten that are exact doubles.
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // Reads an unsigned decimal number at p (a digit, or a point followed by a digit). Short numbers
 // without an exponent, the form of nearly every NC coordinate, take the exact path: a significand
 // of at most 2^53 divided by an exact power of ten is one correctly rounded operation, the result
@@ -50,7 +46,7 @@ double ParseDecimal(const char* p, const char* end) {
     }
     const bool exponent = q < end && (*q == 'e' || *q == 'E');
     if (!exponent && digits <= 19 && fraction <= 22 && significand <= (uint64_t{1} << 53))
-        return static_cast<double>(significand) / kPow10[fraction];
+        return static_cast<double>(significand) / kNcPow10[fraction];
     double value = 0.0;
     fast_float::from_chars(p, end, value);
     return value;

@@ -12,7 +12,6 @@ enum ByteClass : unsigned char {
     kLetter = 1,   // ends the word and begins a word of that letter
     kBlank = 2,    // ends the word and begins a word that is ignored
     kEnd = 3,      // ends the word and the block
-    kPoint = 4,    // a '.': joins the current word
 };
 
 struct ByteClasses {
@@ -21,7 +20,6 @@ struct ByteClasses {
         for (int c = 'A'; c <= 'Z'; ++c) cls[c] = kLetter;
         cls['\t'] = cls[' '] = cls['\\'] = kBlank;
         cls[0] = cls['('] = cls[';'] = kEnd;
-        cls['.'] = kPoint;
     }
 };
 constexpr ByteClasses kBytes;
@@ -78,6 +76,14 @@ void ApplyGWord(const char* word, size_t length, uint32_t& modalFlags) {
 
 float& Axis(NcPoint& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
+bool IsBoundary(char c) { return kBytes.cls[static_cast<unsigned char>(c)] != kPart; }
+
+// The first boundary byte at or after p: where the word that p is in ends.
+const char* SkipToBoundary(const char* p) {
+    while (!IsBoundary(*p)) ++p;
+    return p;
+}
+
 struct State {
     NcPoint& position;
     NcPoint& arcOffset;
@@ -87,28 +93,45 @@ struct State {
     float leastInputIncrement;
 };
 
-// Applies the word [begin, end) by its first byte; a word that does not begin with an uppercase
-// letter is ignored.
-void ApplyWord(const char* begin, const char* end, bool hasPoint, State& s) {
-    if (begin == end) return;
-    const unsigned char letter = static_cast<unsigned char>(*begin);
-    if (letter < 'A' || letter > 'Z') return;
-    const LetterRule rule = RuleOf(letter);
-    const char* value = begin + 1;
+// Reads the value of the word whose letter is at letter; returns the boundary byte that ends the
+// word. The common value (sign, digits, point, digits, then the next word) is read in the same
+// pass that finds the end of the word; any other value text goes to the general number reader.
+const char* ReadValue(const char* letter, double& number, bool& hasPoint) {
+    const char* value = letter + 1;
+    const char* end;
+    if (ReadShortNcNumber(value, &end, &number, &hasPoint) && IsBoundary(*end)) return end;
+    end = SkipToBoundary(value);
+    hasPoint = std::memchr(value, '.', static_cast<size_t>(end - value)) != nullptr;
+    number = ParseNcNumber(value, end);
+    return end;
+}
+
+// Applies the word that begins with the uppercase letter at begin; returns the boundary byte that
+// ends it.
+const char* ApplyWord(const char* begin, State& s) {
+    const LetterRule rule = RuleOf(static_cast<unsigned char>(*begin));
     switch (rule.kind) {
     case kIgnored:
-        return;
-    case kG:
+        return SkipToBoundary(begin + 1);
+    case kG: {
+        const char* end = SkipToBoundary(begin + 1);
         ApplyGWord(begin, static_cast<size_t>(end - begin), s.modalFlags);
-        return;
-    case kFeed:
+        return end;
+    }
+    case kFeed: {
+        double number;
+        bool hasPoint;
+        const char* end = ReadValue(begin, number, hasPoint);
         s.wordFlags |= WORD_F;
-        s.feedrate = static_cast<float>(ParseNcNumber(value, end));
-        return;
+        s.feedrate = static_cast<float>(number);
+        return end;
+    }
     case kCoordinate:
     case kArcOffset: {
+        double number;
+        bool hasPoint;
+        const char* end = ReadValue(begin, number, hasPoint);
         s.wordFlags |= rule.flag;
-        double number = ParseNcNumber(value, end);
         if (!hasPoint) number *= s.leastInputIncrement;
         const float v = static_cast<float>(number);
         if (rule.kind == kArcOffset) {
@@ -117,9 +140,10 @@ void ApplyWord(const char* begin, const char* end, bool hasPoint, State& s) {
             float& coordinate = Axis(s.position, rule.axis);
             coordinate = (s.modalFlags & MODAL_G91) ? coordinate + v : v;
         }
-        return;
+        return end;
     }
     }
+    return SkipToBoundary(begin + 1);
 }
 
 }  // namespace
@@ -129,18 +153,20 @@ bool ParseNcWords(const char* text, NcPoint& position, NcPoint& arcOffset, uint3
     wordFlags = 0;
     if (!text) return false;
     State state{position, arcOffset, modalFlags, wordFlags, feedrate, leastInputIncrement};
-    const char* word = text;
-    bool hasPoint = false;  // the current word holds a '.'
-    for (const char* p = text;; ++p) {
-        const unsigned char cls = kBytes.cls[static_cast<unsigned char>(*p)];
-        if (cls == kPart) continue;
-        if (cls == kPoint) {
-            hasPoint = true;
-            continue;
+    // The bytes in front of the first boundary belong to no word that counts.
+    const char* p = SkipToBoundary(text);
+    for (;;) {
+        // p is at a boundary byte: a letter begins a word, a blank begins a word that is ignored,
+        // an end byte ends the block.
+        switch (kBytes.cls[static_cast<unsigned char>(*p)]) {
+        case kLetter:
+            p = ApplyWord(p, state);
+            break;
+        case kBlank:
+            p = SkipToBoundary(p + 1);
+            break;
+        default:
+            return true;
         }
-        ApplyWord(word, p, hasPoint, state);
-        if (cls == kEnd) return true;
-        word = p;
-        hasPoint = false;
     }
 }
