@@ -11,6 +11,7 @@
 #include "app/OptionExchange.h"
 #include "app/OptionIds.h"
 #include "app/OptionLogic.h"
+#include "app/ViewSettings.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool CFormviewOptionGeneral::Create(wxWindow* parent) {
 }
 
 void CFormviewOptionGeneral::OnInitDialog() {
-    m_strNcFileExtensions = kv::JoinNcFileExtensions(*m_targets.extensions);
+    m_strNcFileExtensions = kv::JoinExtensionList(*m_targets.extensions);
     m_bAnyExtNcFile = *m_targets.anyExtNcFile;
     m_bTreatSubFolder = *m_targets.treatSubFolder;
     m_strOpenFileTool = *m_targets.openFileTool;

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cwchar>
 #include <limits>
+#include <utility>
+
+#include "app/ViewSettings.h"
 
 namespace kv {
 
@@ -22,33 +25,12 @@ std::wstring FormatWide(const char* format, Args... args) {
     return std::wstring(narrow.begin(), narrow.end());
 }
 
-bool IsExtensionDelimiter(wchar_t c) { return c == L' ' || c == L'*' || c == L';'; }
-
 }  // namespace
 
-std::wstring JoinNcFileExtensions(const std::vector<std::wstring>& extensions) {
-    std::wstring text;
-    for (size_t i = 0; i < extensions.size(); ++i) {
-        if (i > 0) text += L';';
-        text += L'*';
-        text += extensions[i];
-    }
-    return text;
-}
-
 std::vector<std::wstring> ParseNcFileExtensions(const std::wstring& text) {
-    const std::wstring head = text.substr(0, kNcFileExtensionsMaxChars);
     std::vector<std::wstring> extensions;
-    size_t pos = 0;
-    while (pos < head.size()) {
-        while (pos < head.size() && IsExtensionDelimiter(head[pos])) ++pos;
-        size_t end = pos;
-        while (end < head.size() && !IsExtensionDelimiter(head[end])) ++end;
-        if (end > pos) {
-            std::wstring token = head.substr(pos, end - pos);
-            if (token[0] == L'.' && token.size() > 2) extensions.push_back(token);
-        }
-        pos = end;
+    for (std::wstring& token : SplitExtensionTokens(text)) {
+        if (token[0] == L'.' && token.size() > 2) extensions.push_back(std::move(token));
     }
     return extensions;
 }

@@ -9,8 +9,6 @@
 
 namespace kv {
 
-// The longest extension text that is split; the rest is ignored.
-constexpr size_t kNcFileExtensionsMaxChars = 259;
 // Only this many characters of a number field are read.
 constexpr size_t kNumberFieldMaxChars = 399;
 // Significant digits of a float field and of a double field.
@@ -19,13 +17,11 @@ constexpr int kDoubleFieldDigits = 15;
 // The longest cell text of the check page's list.
 constexpr size_t kCheckCellMaxChars = 259;
 
-// The extension list as the general page shows it: every entry prefixed with "*", joined by ";"
-// (".nc", ".ncd" give "*.nc;*.ncd"; an empty list gives an empty text).
-std::wstring JoinNcFileExtensions(const std::vector<std::wstring>& extensions);
+// The general page shows the extension list as kv::JoinExtensionList (ViewSettings.h) makes it.
 
-// The extensions that the user's text names: the text, cut to its first 259 characters, is split
-// at every run of blanks, "*" and ";", and every token that begins with "." and is longer than two
-// characters is taken as typed, in order, duplicates included.
+// The extensions that the user's text names: of the tokens of kv::SplitExtensionTokens (the first
+// 259 characters split at every run of blanks, "*" and ";"), every token that begins with "." and
+// is longer than two characters is taken as typed, in order, duplicates included.
 std::vector<std::wstring> ParseNcFileExtensions(const std::wstring& text);
 
 // A number as a number field shows it: "%.*g" at the given number of significant digits.

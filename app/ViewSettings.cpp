@@ -33,20 +33,25 @@ std::wstring JoinExtensionList(const std::vector<std::wstring>& extensions) {
     return text;
 }
 
-void SplitExtensionList(const std::wstring& text, std::vector<std::wstring>* extensions) {
-    if (text.empty()) return;
+std::vector<std::wstring> SplitExtensionTokens(const std::wstring& text) {
     const std::wstring used = text.substr(0, kExtensionListMaxChars);
-    extensions->clear();
+    std::vector<std::wstring> tokens;
     std::wstring token;
     for (wchar_t c : used) {
         if (c == L' ' || c == L'*' || c == L';') {
-            if (!token.empty()) extensions->push_back(token);
+            if (!token.empty()) tokens.push_back(token);
             token.clear();
         } else {
             token += c;
         }
     }
-    if (!token.empty()) extensions->push_back(token);
+    if (!token.empty()) tokens.push_back(token);
+    return tokens;
+}
+
+void SplitExtensionList(const std::wstring& text, std::vector<std::wstring>* extensions) {
+    if (text.empty()) return;
+    *extensions = SplitExtensionTokens(text);
 }
 
 std::wstring ReferenceValueKey(const PluginEntry& plugin) {

@@ -20,12 +20,16 @@ std::wstring FormatSettingNumber(double value);
 // untouched, when the text is empty: the setting then keeps its value.
 bool ParseSettingNumber(const std::wstring& text, double* value);
 
-// The extensions as a file pattern list: each preceded by "*", joined by ";" ("*.nc;*.ncd").
+// The extensions as a file pattern list: each preceded by "*", joined by ";" ("*.nc;*.ncd"; an
+// empty list gives an empty text). The settings value and the options page's text both take it.
 std::wstring JoinExtensionList(const std::vector<std::wstring>& extensions);
 
-// Replaces *extensions by the tokens of text, cut at every space, "*" and ";" (only the first 259
-// characters are used). An empty text leaves the list as it is; a text of separators only empties
-// it. Tokens are taken as they stand.
+// The tokens of an extension list text, in order, as they stand: only the first 259 characters
+// are used, and every run of spaces, "*" and ";" separates (no empty token arises).
+std::vector<std::wstring> SplitExtensionTokens(const std::wstring& text);
+
+// Replaces *extensions by every token of text (SplitExtensionTokens). An empty text leaves the
+// list as it is; a text of separators only empties it.
 void SplitExtensionList(const std::wstring& text, std::vector<std::wstring>* extensions);
 
 // The key of a plug-in's reference value, "<check name>_<reference name>".

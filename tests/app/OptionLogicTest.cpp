@@ -1,6 +1,7 @@
 // The option rules that need no window: the extension list of the general page, the number
 // fields, the change test and the cell texts of the check page.
 #include "app/OptionLogic.h"
+#include "app/ViewSettings.h"
 
 #include <cfloat>
 #include <cmath>
@@ -51,11 +52,11 @@ TEST(ParseNcFileExtensions, SplitsOnlyTheFirst259Characters) {
     EXPECT_EQ(kv::ParseNcFileExtensions(separators + L";.abc"), Extensions{});
 }
 
-TEST(JoinNcFileExtensions, PrefixesStarsAndJoinsWithSemicolons) {
-    EXPECT_EQ(kv::JoinNcFileExtensions({L".nc", L".ncd"}), L"*.nc;*.ncd");
-    EXPECT_EQ(kv::JoinNcFileExtensions({}), L"");
-    EXPECT_EQ(kv::ParseNcFileExtensions(kv::JoinNcFileExtensions({L".nc", L".NCD"})),
+// The page opens with the joined list (kv::JoinExtensionList); OK without an edit gives it back.
+TEST(ParseNcFileExtensions, ReadsBackTheJoinedList) {
+    EXPECT_EQ(kv::ParseNcFileExtensions(kv::JoinExtensionList({L".nc", L".NCD"})),
               (Extensions{L".nc", L".NCD"}));
+    EXPECT_EQ(kv::ParseNcFileExtensions(kv::JoinExtensionList({})), Extensions{});
 }
 
 TEST(NumberField, ShowsSignificantDigits) {
