@@ -9,17 +9,12 @@
 
 namespace kv {
 
-const wchar_t kPleaseEnterNumberText[] = L"Please enter a number.";
-
 namespace {
 
-// The framework's string that asks for a number.
+// The string-table entry that asks for a number: "Please enter a number.".
 constexpr unsigned kParseRealStringId = 61713;
 
-void ShowNumberPrompt(wxWindow* edit) {
-    const wchar_t* text = FindResourceString(kParseRealStringId);
-    ShowMessage(edit, wxString(text ? text : kPleaseEnterNumberText));
-}
+void ShowNumberPrompt(wxWindow* edit) { ShowMessage(edit, GetResourceString(kParseRealStringId)); }
 
 }  // namespace
 

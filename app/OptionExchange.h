@@ -11,9 +11,6 @@ class wxTextCtrl;
 
 namespace kv {
 
-// The prompt of a number field that holds no number.
-extern const wchar_t kPleaseEnterNumberText[];
-
 // save false: shows value in edit with "%.*g" at digits significant digits, returns true.
 // save true: reads the edit into value; on a text that is no number, prompts, focuses and selects
 // the edit and returns false with value unchanged.

@@ -66,6 +66,8 @@ const StringEntry kStrings[] = {
     {61190, L"作業中のウィンドウを閉じ、変更したファイルの保存を指示"},
     {61202, L"ウィンドウを通常のサイズに戻す"},
     {61203, L"タスク一覧をアクティブにする"},
+    // The framework's data-exchange prompt for a number field that holds no number.
+    {61713, L"Please enter a number."},
 };
 
 }  // namespace
