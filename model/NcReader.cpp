@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -57,9 +58,7 @@ std::unique_ptr<CKvNcCode> MakeBlock(char* piece, ReaderState& s, const CKvNcCod
     char* token = piece;
     while (IsLineEnd(*token)) ++token;
     if (*token == '\0') return std::make_unique<CKvNcCode>("", s.modalFlags, 0, 0.0f, s.position);
-    char* cut = token;
-    while (*cut != '\0' && !IsLineEnd(*cut)) ++cut;
-    *cut = '\0';
+    token[std::strcspn(token, "\n\r")] = '\0';
 
     NcPoint offset = {0.0f, 0.0f, 0.0f};
     uint32_t wordFlags = 0;
