@@ -12,36 +12,12 @@
 
 #include "analysis/AnalyzeItem.h"
 #include "app/DialogOption.h"
-#include "app/KavrelApp.h"
-#include "app/KavrelView.h"
 #include "app/ModalSeam.h"
-#include "platform/Process.h"
 #include "resources/resource.h"
-#include "tests/app/GuiTestMain.h"
 #include "tests/app/TempFolder.h"
+#include "tests/app/ViewTestApp.h"
 
 namespace {
-
-kvtest::TempFolder& Tmp() {
-    static kvtest::TempFolder folder;
-    return folder;
-}
-
-}  // namespace
-
-wxAppConsole* CreateGuiTestApp() {
-    static std::string program = "/opt/kavrel/Kavrel";
-    static char* argv[] = {program.data(), nullptr};
-    kv::SetProcessArguments(1, argv);
-    CKavrelView::SetStartupPaths(Tmp().Path(L"settings.ini"), Tmp().Path(L"no-plugins"));
-    return new CKavrelApp;
-}
-
-namespace {
-
-CKavrelView& View() {
-    return *wxDynamicCast(kv::GetKavrelApp()->GetDocManager()->GetCurrentView(), CKavrelView);
-}
 
 void Wait(int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);

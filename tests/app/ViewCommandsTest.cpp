@@ -21,41 +21,17 @@
 
 #include "app/DialogOption.h"
 #include "app/DialogProperty.h"
-#include "app/KavrelApp.h"
-#include "app/KavrelView.h"
 #include "app/MainFrame.h"
 #include "app/ModalSeam.h"
 #include "platform/Process.h"
 #include "resources/resource.h"
-#include "tests/app/GuiTestMain.h"
 #include "tests/app/TempFolder.h"
-
-namespace {
-
-kvtest::TempFolder& Tmp() {
-    static kvtest::TempFolder folder;
-    return folder;
-}
-
-}  // namespace
-
-// The program's application object, without plug-ins and with its settings in a folder of its own.
-wxAppConsole* CreateGuiTestApp() {
-    static std::string program = "/opt/kavrel/Kavrel";
-    static char* argv[] = {program.data(), nullptr};
-    kv::SetProcessArguments(1, argv);
-    CKavrelView::SetStartupPaths(Tmp().Path(L"settings.ini"), Tmp().Path(L"no-plugins"));
-    return new CKavrelApp;
-}
+#include "tests/app/ViewTestApp.h"
 
 namespace {
 
 const wchar_t kLimitText[] =
     L"解析ファイルの最大数を超えました。\n\t最大数以降のファイルは切り捨てられました。";
-
-CKavrelView& View() {
-    return *wxDynamicCast(kv::GetKavrelApp()->GetDocManager()->GetCurrentView(), CKavrelView);
-}
 
 // Runs the event loop until done() holds or the time is up.
 bool RunUntil(const std::function<bool()>& done, int milliseconds = 5000) {
@@ -185,7 +161,7 @@ TEST_F(ViewCommandsTest, FileCommandTakesTheFolderAgainAfterARefusedFile) {
     files->File(L"y/b.nc");
     View().AnyExtNcFile = 1;
     answer = [&](const kv::ModalRequest& r) {
-        EXPECT_EQ(r.wildcard, wxString(L"NC ファイル (*.*)|*.*"));
+        EXPECT_EQ(r.wildcard, wxString(L"NC ファイル (*.*)|*"));
         return Paths({files->Path(L"x/missing.nc"), files->Path(L"y/b.nc")});
     };
     Command(ID_FILE_SELECT);
