@@ -109,7 +109,9 @@ std::wstring ExtensionPatterns(const std::vector<std::wstring>& extensions) {
 }
 
 std::wstring NcFileDialogFilter(const std::vector<std::wstring>& extensions, bool anyExtNcFile) {
-    if (anyExtNcFile) return L"NC ファイル (*.*)|*.*";
+    // Every file: "*.*" would hide the names without a dot from the file chooser of this desktop,
+    // so only the description keeps it.
+    if (anyExtNcFile) return L"NC ファイル (*.*)|*";
     const std::wstring patterns = ExtensionPatterns(extensions);
     return L"NC ファイル (" + patterns + L")|" + patterns;
 }

@@ -323,7 +323,8 @@ TEST(FileDialogFilterTest, BuiltFromTheExtensions) {
     EXPECT_EQ(kv::ExtensionPatterns({L".nc", L".ncd"}), L"*.nc;*.ncd");
     EXPECT_EQ(kv::NcFileDialogFilter({L".nc", L".ncd"}, false),
               L"NC ファイル (*.nc;*.ncd)|*.nc;*.ncd");
-    EXPECT_EQ(kv::NcFileDialogFilter({L".nc"}, true), L"NC ファイル (*.*)|*.*");
+    // Every file, also one without a dot in its name, which "*.*" would hide.
+    EXPECT_EQ(kv::NcFileDialogFilter({L".nc"}, true), L"NC ファイル (*.*)|*");
     EXPECT_EQ(kv::NcFileDialogFilter({}, false), L"NC ファイル ()|");
 }
 
