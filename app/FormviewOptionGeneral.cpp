@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/filename.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -86,12 +85,9 @@ void CFormviewOptionGeneral::OnClickAnyExtNcFile(wxCommandEvent&) {
 
 void CFormviewOptionGeneral::OnBrowseTool(wxCommandEvent&) {
     // The chooser starts from the value of the last exchange, not from what the edits show now.
-    const wxFileName current(m_strOpenFileTool);
-    wxArrayString paths;
-    if (!kv::ChooseOpenFiles(this, kToolWildcard, current.GetPath(), &paths, kToolTitle) ||
-        paths.empty())
-        return;
-    m_strOpenFileTool = paths[0];
+    wxString chosen;
+    if (!kv::ChooseOpenFile(this, kToolWildcard, m_strOpenFileTool, &chosen, kToolTitle)) return;
+    m_strOpenFileTool = chosen;
     DoDataExchange(false);
 }
 

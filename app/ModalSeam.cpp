@@ -85,6 +85,28 @@ bool ChooseOpenFiles(wxWindow* parent, const wxString& wildcard, const wxString&
     return true;
 }
 
+bool ChooseOpenFile(wxWindow* parent, const wxString& wildcard, const wxString& defaultPath,
+                    wxString* path, const wxString& title) {
+    if (Handler()) {
+        ModalRequest request;
+        request.kind = ModalRequest::OPEN_FILE;
+        request.title = title;
+        request.wildcard = wildcard;
+        request.defaultName = defaultPath;
+        const ModalAnswer answer = Handler()(request);
+        if (answer.code != wxID_OK || answer.paths.empty()) return false;
+        *path = answer.paths[0];
+        return true;
+    }
+    const wxFileName current(defaultPath);
+    wxFileDialog dialog(parent, title.empty() ? wxString(wxFileSelectorPromptStr) : title,
+                        current.GetPath(), current.GetFullName(), wildcard,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    *path = dialog.GetPath();
+    return true;
+}
+
 bool ChooseSaveFile(wxWindow* parent, const wxString& wildcard, const wxString& initialDir,
                     const wxString& defaultName, wxString* path, const wxString& defaultExt,
                     const wxString& title, int filterIndex) {

@@ -14,21 +14,21 @@ class wxWindow;
 namespace kv {
 
 struct ModalRequest {
-    enum Kind { MESSAGE, DIALOG, OPEN_FILES, SAVE_FILE, FOLDER } kind = MESSAGE;
+    enum Kind { MESSAGE, DIALOG, OPEN_FILES, OPEN_FILE, SAVE_FILE, FOLDER } kind = MESSAGE;
     wxString text;            // MESSAGE: the message
     bool okCancel = false;    // MESSAGE: OK and Cancel, else OK only
     wxDialog* dialog = nullptr;  // DIALOG: shown modally while the handler runs
     wxString title;           // file and folder dialogs: the dialog's title (may be empty)
-    wxString wildcard;        // OPEN_FILES, SAVE_FILE: "description|pattern|..."
-    int filterIndex = 0;      // OPEN_FILES, SAVE_FILE: the filter shown first (0-based)
+    wxString wildcard;        // OPEN_FILES, OPEN_FILE, SAVE_FILE: "description|pattern|..."
+    int filterIndex = 0;      // OPEN_FILES, OPEN_FILE, SAVE_FILE: the filter shown first (0-based)
     wxString initialDir;      // file and folder dialogs
-    wxString defaultName;     // SAVE_FILE: the file name proposed
+    wxString defaultName;     // OPEN_FILE, SAVE_FILE: the file name proposed (OPEN_FILE: a path)
     wxString defaultExt;      // SAVE_FILE: appended, with a dot, to a name chosen without one
 };
 
 struct ModalAnswer {
     int code = wxID_OK;       // wxID_OK or wxID_CANCEL (DIALOG: the dialog's end code)
-    wxArrayString paths;      // OPEN_FILES: the chosen files; SAVE_FILE, FOLDER: one path
+    wxArrayString paths;      // OPEN_FILES: the chosen files; OPEN_FILE, SAVE_FILE, FOLDER: one path
 };
 
 // For DIALOG requests the handler runs while the dialog is shown modally: it may operate the
@@ -50,6 +50,11 @@ int ShowModalDialog(wxDialog& dialog);
 // paths, in the dialog's order) when the user chose; false when cancelled.
 bool ChooseOpenFiles(wxWindow* parent, const wxString& wildcard, const wxString& initialDir,
                      wxArrayString* paths, const wxString& title = wxString(), int filterIndex = 0);
+
+// The open dialog for one existing file, opened with defaultPath as its file name (its folder is
+// where the dialog starts). Returns true and sets path when the user chose a file.
+bool ChooseOpenFile(wxWindow* parent, const wxString& wildcard, const wxString& defaultPath,
+                    wxString* path, const wxString& title = wxString());
 
 // The save dialog; it asks before an existing file is replaced. Returns true and sets path when
 // the user chose a file.

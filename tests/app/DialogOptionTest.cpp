@@ -365,7 +365,7 @@ TEST_F(DialogOptionTest, ToolChooserSetsTheToolAndShowsTheLastExchangeAgain) {
             return answer;
         });
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].kind, ModalRequest::OPEN_FILES);
+    EXPECT_EQ(requests[0].kind, ModalRequest::OPEN_FILE);
     EXPECT_EQ(requests[0].title, L"ファイル選択");
     EXPECT_EQ(settings.openFileTool, L"/opt/ed/ed");
     EXPECT_EQ(settings.extensions, (std::vector<std::wstring>{L".nc", L".ncd"}));
@@ -382,7 +382,7 @@ TEST_F(DialogOptionTest, ToolChooserCancelledChangesNothing) {
             Press(&dialog, wxID_OK);
         },
         [](const ModalRequest& request) {
-            EXPECT_EQ(request.initialDir, "/usr/bin");
+            EXPECT_EQ(request.defaultName, "/usr/bin/vi");
             return ModalAnswer{wxID_CANCEL, {}};
         });
     EXPECT_EQ(settings.openFileTool, L"/usr/bin/vi");
