@@ -182,8 +182,16 @@ std::wstring GetCellText(const AnalyzeItem& item, int t, int timeFormat) {
 
 std::wstring TruncateCellText(const std::wstring& text, size_t bufferChars) {
     if (bufferChars == 0) return std::wstring();
-    if (text.size() < bufferChars) return text;
-    return text.substr(0, bufferChars - 1);
+    // The buffer counts UTF-16 code units: a character beyond U+FFFF takes two of them, and one
+    // that does not fit whole is left out rather than cut in half.
+    const size_t room = bufferChars - 1;
+    size_t units = 0, kept = 0;
+    for (; kept < text.size(); ++kept) {
+        const size_t width = static_cast<unsigned long>(text[kept]) > 0xFFFF ? 2 : 1;
+        if (units + width > room) break;
+        units += width;
+    }
+    return text.substr(0, kept);
 }
 
 int CompareTextNoCase(const std::wstring& a, const std::wstring& b) {

@@ -35,8 +35,8 @@ bool GetCellFigure(const AnalyzeItem& item, int t, CellFigure* figure);
 // while it reads a string or a hit list, so the caller must not hold it.
 std::wstring GetCellText(const AnalyzeItem& item, int t, int timeFormat);
 
-// The text as a buffer of bufferChars characters receives it: at most bufferChars - 1
-// characters (nothing for a buffer of 0).
+// The text as a buffer of bufferChars UTF-16 characters receives it: at most bufferChars - 1 code
+// units, a character beyond U+FFFF counting two and never cut in half (nothing for a buffer of 0).
 std::wstring TruncateCellText(const std::wstring& text, size_t bufferChars);
 
 // Direction of the next comparison: 0 ascending, otherwise descending.

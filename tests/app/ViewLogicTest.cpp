@@ -187,12 +187,23 @@ TEST_F(ViewLogicTest, FormatHms) {
 }
 
 TEST_F(ViewLogicTest, TextIsCutToTheBuffer) {
-    const std::wstring folder(300, L'あ');
-    const std::wstring cut = kv::TruncateCellText(folder, 260);
-    EXPECT_EQ(cut, std::wstring(259, L'あ'));
-    EXPECT_EQ(kv::TruncateCellText(L"abc", 4), L"abc");
-    EXPECT_EQ(kv::TruncateCellText(L"abc", 3), L"ab");
-    EXPECT_EQ(kv::TruncateCellText(L"abc", 0), L"");
+    // The buffer counts UTF-16 code units; U+1F600 takes two of them.
+    const std::wstring pairs(130, L'\U0001F600');
+    struct Case { std::wstring text; size_t buffer; std::wstring expected; };
+    const Case cases[] = {
+        {std::wstring(300, L'あ'), 260, std::wstring(259, L'あ')},
+        {L"abc", 4, L"abc"},
+        {L"abc", 3, L"ab"},
+        {L"abc", 0, L""},
+        {pairs, 260, std::wstring(129, L'\U0001F600')},
+        {pairs, 261, pairs},
+        {L"a\U0001F600b", 3, L"a"},
+        {L"a\U0001F600b", 4, L"a\U0001F600"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kv::TruncateCellText(c.text, c.buffer), c.expected)
+            << c.text.size() << " in " << c.buffer;
+    }
 }
 
 // --- Comparisons --------------------------------------------------------------------------------
