@@ -4,6 +4,7 @@
 
 #include "app/KavrelApp.h"
 #include "app/KavrelView.h"
+#include "app/OptionLogic.h"
 #include "app/ProgramPaths.h"
 #include "app/ViewSettings.h"
 #include "platform/Profile.h"
@@ -75,7 +76,8 @@ void CKavrelView::LoadSaveSettingsFile(const std::wstring& file, bool save) {
     for (int i = 0; i < 7; ++i) {
         double value;
         if (kv::ParseSettingNumber(settings.GetString(kSection, floatKeys[i], L""), &value)) {
-            *floats[i] = static_cast<float>(value);
+            // A number beyond the float range becomes an infinity of its sign.
+            *floats[i] = kv::NarrowToFloat(value);
         }
     }
     TimeFormat = settings.GetInt(kSection, L"TimeFormat", TimeFormat);

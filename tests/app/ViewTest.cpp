@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -174,6 +175,7 @@ TEST_F(ViewWindowTest, SettingsReadRules) {
               "InitialDir=\n"
               "TreatSubFolder=0\n"
               "OpenFileTool=/usr/bin/gedit\n"
+              "MachiningStartPoint[1]=-1e39\n"
               "MachiningStartPoint[2]=  50.5mm\n"
               "RapidFeedrate=abc\n"
               "LeastInputIncrement=\n"
@@ -190,6 +192,7 @@ TEST_F(ViewWindowTest, SettingsReadRules) {
     EXPECT_EQ(m_view->TreatSubFolder, 0);
     EXPECT_EQ(m_view->OpenFileTool, L"/usr/bin/gedit");
     EXPECT_EQ(m_view->MachiningStartPoint.x, 0.0f);
+    EXPECT_EQ(m_view->MachiningStartPoint.y, -std::numeric_limits<float>::infinity());
     EXPECT_EQ(m_view->MachiningStartPoint.z, 50.5f);
     EXPECT_EQ(m_view->RapidFeedrate, 0.0f);
     EXPECT_EQ(m_view->LeastInputIncrement, 0.001f);
