@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "app/ViewSettings.h"
 #include "platform/FileSystem.h"
 
 namespace kv {
@@ -98,21 +99,11 @@ std::wstring JoinRowPath(const std::wstring& folder, const std::wstring& fileNam
     return MakePath(L"", folder, fileName, L"");
 }
 
-std::wstring ExtensionPatterns(const std::vector<std::wstring>& extensions) {
-    std::wstring patterns;
-    for (size_t i = 0; i < extensions.size(); ++i) {
-        if (i) patterns += L';';
-        patterns += L'*';
-        patterns += extensions[i];
-    }
-    return patterns;
-}
-
 std::wstring NcFileDialogFilter(const std::vector<std::wstring>& extensions, bool anyExtNcFile) {
     // Every file: "*.*" would hide the names without a dot from the file chooser of this desktop,
     // so only the description keeps it.
     if (anyExtNcFile) return L"NC ファイル (*.*)|*";
-    const std::wstring patterns = ExtensionPatterns(extensions);
+    const std::wstring patterns = JoinExtensionList(extensions);
     return L"NC ファイル (" + patterns + L")|" + patterns;
 }
 

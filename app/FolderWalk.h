@@ -70,9 +70,6 @@ std::wstring FolderOfPath(const std::wstring& path);
 // folder or one that already ends with it).
 std::wstring JoinRowPath(const std::wstring& folder, const std::wstring& fileName);
 
-// The extensions as file patterns: "*.nc;*.ncd" for ".nc", ".ncd"; empty for no extension.
-std::wstring ExtensionPatterns(const std::vector<std::wstring>& extensions);
-
 // The filter of the file dialog in the form "description|pattern"; with anyExtNcFile the pattern
 // "*" admits every file, names without a dot included.
 std::wstring NcFileDialogFilter(const std::vector<std::wstring>& extensions, bool anyExtNcFile);

@@ -320,7 +320,6 @@ TEST(FolderOfPathTest, KeepsTheTrailingSeparator) {
 }
 
 TEST(FileDialogFilterTest, BuiltFromTheExtensions) {
-    EXPECT_EQ(kv::ExtensionPatterns({L".nc", L".ncd"}), L"*.nc;*.ncd");
     EXPECT_EQ(kv::NcFileDialogFilter({L".nc", L".ncd"}, false),
               L"NC ファイル (*.nc;*.ncd)|*.nc;*.ncd");
     // Every file, also one without a dot in its name, which "*.*" would hide.
