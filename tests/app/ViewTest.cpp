@@ -325,6 +325,19 @@ TEST_F(ViewWindowTest, HeaderClicksToggleTheDirectionAndRowsKeepTheirSelection) 
     EXPECT_EQ(order(), L"c.ncb.ncA.nc0.nc");
 }
 
+TEST_F(ViewWindowTest, AHeaderClickOnTheListReachesTheViewWithItsListColumn) {
+    ASSERT_TRUE(Open());
+    for (const wchar_t* name : {L"c.nc", L"a.nc", L"b.nc"}) AddRow(std::wstring(L"/d/") + name);
+    wxDataViewCtrl* list = m_view->GetListCtrl();
+    wxDataViewEvent click(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, list, list->GetColumn(1));
+    list->ProcessWindowEvent(click);
+    EXPECT_EQ(m_view->m_sortColumn, 1);
+    EXPECT_EQ(m_view->m_sortDirection, 0);
+    std::wstring order;
+    for (int row = 0; row < m_view->GetRowCount(); ++row) order += m_view->OnGetDispInfo(row, 1);
+    EXPECT_EQ(order, L"a.ncb.ncc.nc");
+}
+
 // --- Start and pause ----------------------------------------------------------------------------
 
 class AnalysisStateTest : public ViewWindowTest {
