@@ -32,16 +32,6 @@ std::FILE* OpenRegularFileForReading(const std::wstring& path) {
     return file;
 }
 
-// The results of one file, gathered before they are written into the record.
-struct Outcome {
-    ModeValues timeByMode;
-    SpeedClassValues timeBySpeed;
-    ModeValues lengthByMode;
-    SpeedClassValues lengthBySpeed;
-    ModeValues minX, maxX, minY, maxY, minZ, maxZ;
-    SpeedClassValues minXS, maxXS, minYS, maxYS, minZS, maxZS;
-};
-
 void SetStatus(AnalyzeItem* item, const wchar_t* status) {
     std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
     item->status = status;
@@ -148,23 +138,6 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item) {
     // The six measurements in one pass over the blocks.
     ProgramMeasures measures;
     MeasureProgram(program, params.speedBound, &measures);
-    Outcome out;
-    out.timeByMode = measures.timeByMode;
-    out.timeBySpeed = measures.timeBySpeed;
-    out.lengthByMode = measures.lengthByMode;
-    out.lengthBySpeed = measures.lengthBySpeed;
-    out.minX = measures.minXByMode;
-    out.maxX = measures.maxXByMode;
-    out.minY = measures.minYByMode;
-    out.maxY = measures.maxYByMode;
-    out.minZ = measures.minZByMode;
-    out.maxZ = measures.maxZByMode;
-    out.minXS = measures.minXBySpeed;
-    out.maxXS = measures.maxXBySpeed;
-    out.minYS = measures.minYBySpeed;
-    out.maxYS = measures.maxYBySpeed;
-    out.minZS = measures.minZBySpeed;
-    out.maxZS = measures.maxZBySpeed;
 
     // The record may hold fewer hit lists than there are plug-ins (or more): the lists that both
     // have are filled, each from its own plug-in.
@@ -181,22 +154,22 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item) {
     program.RemoveAll();
 
     std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
-    item->timeByMode = out.timeByMode;
-    item->timeBySpeed = out.timeBySpeed;
-    item->lengthByMode = out.lengthByMode;
-    item->lengthBySpeed = out.lengthBySpeed;
-    item->minXByMode = out.minX;
-    item->maxXByMode = out.maxX;
-    item->minYByMode = out.minY;
-    item->maxYByMode = out.maxY;
-    item->minZByMode = out.minZ;
-    item->maxZByMode = out.maxZ;
-    item->minXBySpeed = out.minXS;
-    item->maxXBySpeed = out.maxXS;
-    item->minYBySpeed = out.minYS;
-    item->maxYBySpeed = out.maxYS;
-    item->minZBySpeed = out.minZS;
-    item->maxZBySpeed = out.maxZS;
+    item->timeByMode = measures.timeByMode;
+    item->timeBySpeed = measures.timeBySpeed;
+    item->lengthByMode = measures.lengthByMode;
+    item->lengthBySpeed = measures.lengthBySpeed;
+    item->minXByMode = measures.minXByMode;
+    item->maxXByMode = measures.maxXByMode;
+    item->minYByMode = measures.minYByMode;
+    item->maxYByMode = measures.maxYByMode;
+    item->minZByMode = measures.minZByMode;
+    item->maxZByMode = measures.maxZByMode;
+    item->minXBySpeed = measures.minXBySpeed;
+    item->maxXBySpeed = measures.maxXBySpeed;
+    item->minYBySpeed = measures.minYBySpeed;
+    item->maxYBySpeed = measures.maxYBySpeed;
+    item->minZBySpeed = measures.minZBySpeed;
+    item->maxZBySpeed = measures.maxZBySpeed;
     // A plug-in that did not answer 1 leaves its list as it was.
     for (size_t i = 0; i < checks; ++i) {
         if (answered[i]) item->hits[i] = std::move(hits[i]);
