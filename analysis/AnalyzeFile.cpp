@@ -32,9 +32,38 @@ std::FILE* OpenRegularFileForReading(const std::wstring& path) {
     return file;
 }
 
-void SetStatus(AnalyzeItem* item, const wchar_t* status) {
-    std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
+// The locks around an access to the record: the worker's link (when there is one) and the record
+// lock. allowed() is false when the worker has been given up; the record must not be touched then.
+class RecordAccess {
+public:
+    explicit RecordAccess(WorkerLink* link) {
+        if (link) {
+            m_linkLock = std::unique_lock<std::mutex>(link->mutex);
+            m_allowed = !link->givenUp;
+        }
+        if (m_allowed) m_recordLock = std::unique_lock<std::mutex>(AnalyzeItemMutex());
+    }
+    bool allowed() const { return m_allowed; }
+
+private:
+    std::unique_lock<std::mutex> m_linkLock;
+    std::unique_lock<std::mutex> m_recordLock;
+    bool m_allowed = true;
+};
+
+// Writes status into item and answers result; 0, with nothing written, when the worker has been
+// given up.
+int Finish(AnalyzeItem* item, const wchar_t* status, int result, WorkerLink* link) {
+    RecordAccess access(link);
+    if (!access.allowed()) return 0;
     item->status = status;
+    return result;
+}
+
+bool GivenUp(WorkerLink* link) {
+    if (!link) return false;
+    std::lock_guard<std::mutex> lock(link->mutex);
+    return link->givenUp;
 }
 
 }  // namespace
@@ -74,7 +103,9 @@ void AppendDetailSection(std::wstring& detail, const PluginEntry& entry,
     detail += L"--";
     detail += entry.checkName;
     if (!entry.referenceName.empty()) {
-        wchar_t value[64];
+        // Room for every double in full: the largest has 309 digits before the point, and a
+        // value that does not fit would be cut off.
+        wchar_t value[400];
         std::swprintf(value, sizeof(value) / sizeof(value[0]), L"%9.4f", entry.referenceValue);
         detail += L" | 基準値名 : ";
         detail += entry.referenceName;
@@ -96,25 +127,23 @@ void AppendDetailSection(std::wstring& detail, const PluginEntry& entry,
     }
 }
 
-int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item) {
+int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* link) {
     if (!item) return 1;
-    const std::wstring path = kv::MakePath(L"", item->folder, item->fileName, L"");
+    std::wstring path;
+    size_t lists;
+    {
+        RecordAccess access(link);
+        if (!access.allowed()) return 0;
+        path = kv::MakePath(L"", item->folder, item->fileName, L"");
+        lists = item->hits.size();
+    }
 
-    if (!kv::PathExists(path)) {
-        SetStatus(item, kStatusFileMissing);
-        return 1;
-    }
+    if (!kv::PathExists(path)) return Finish(item, kStatusFileMissing, 1, link);
     std::FILE* file = OpenRegularFileForReading(path);
-    if (!file) {
-        SetStatus(item, kStatusError);
-        return 1;
-    }
+    if (!file) return Finish(item, kStatusError, 1, link);
     const bool binary = IsBinaryFile(file);
     std::fclose(file);
-    if (binary) {
-        SetStatus(item, kStatusBinaryFile);
-        return 1;
-    }
+    if (binary) return Finish(item, kStatusBinaryFile, 1, link);
 
     CKvNcCodePtrArray program;
     SetArcTolerance(program, 0.0f);
@@ -130,10 +159,7 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item) {
         std::free(ansiPath);
     }
     if (read == 0) return 0;
-    if (read != 1) {
-        SetStatus(item, kStatusParseFailed);
-        return -1;
-    }
+    if (read != 1) return Finish(item, kStatusParseFailed, -1, link);
 
     // The six measurements in one pass over the blocks.
     ProgramMeasures measures;
@@ -141,11 +167,13 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item) {
 
     // The record may hold fewer hit lists than there are plug-ins (or more): the lists that both
     // have are filled, each from its own plug-in.
-    const size_t checks = std::min(item->hits.size(), params.pluginEntries.size());
+    const size_t checks = std::min(lists, params.pluginEntries.size());
     std::vector<std::vector<uint32_t>> hits(checks);
     std::vector<bool> answered(checks, false);
     std::wstring detail;
     for (size_t i = 0; i < checks; ++i) {
+        // A worker given up calls no further plug-in: the view may unload them at any time.
+        if (GivenUp(link)) return 0;
         const PluginEntry& entry = params.pluginEntries[i];
         if (CallCheckNcCode(entry, &program, hits[i]) != 1) continue;
         answered[i] = true;
@@ -153,7 +181,8 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item) {
     }
     program.RemoveAll();
 
-    std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
+    RecordAccess access(link);
+    if (!access.allowed()) return 0;
     item->timeByMode = measures.timeByMode;
     item->timeBySpeed = measures.timeBySpeed;
     item->lengthByMode = measures.lengthByMode;

@@ -14,7 +14,9 @@
 // Analyses the file folder/fileName of item with the settings and plug-ins of params and writes the
 // outcome into item (status last). 0: stopped while reading, item untouched; -1: the reader failed
 // (status "解析失敗"); 1: every other outcome (missing, cannot be opened, binary, analysed).
-int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item);
+// With the worker's link, item is read and written only while the worker has not been given up;
+// once it has, nothing more is read or written and the answer is 0.
+int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* link = nullptr);
 
 // A new NUL-terminated copy of text in the ANSI code page (UTF-8), allocated with malloc, which the
 // caller frees; a null text gives an empty string. Null only when memory is lacking.

@@ -16,7 +16,8 @@ constexpr unsigned kEndMessagePollMs = 2;
 
 }  // namespace
 
-CThreadControl::CThreadControl() : stopEvent(std::make_shared<kv::ManualResetEvent>(false)) {}
+CThreadControl::CThreadControl()
+    : stopEvent(std::make_shared<kv::ManualResetEvent>(false)), link(std::make_shared<WorkerLink>()) {}
 
 CThreadControl::~CThreadControl() { StopForDestruction(); }
 
@@ -35,7 +36,8 @@ void CThreadControl::Start() {
 }
 
 void CThreadControl::Stop() {
-    if (!thread) return;
+    // A thread given up before is no longer this object's; its stop event must stay signalled.
+    if (!thread || !thread->IsCreated()) return;
     const auto requested = std::chrono::steady_clock::now();
     stopEvent->Set();
     const bool ended = thread->Join(kStopWaitMs);
@@ -44,7 +46,12 @@ void CThreadControl::Stop() {
     std::this_thread::sleep_until(requested + std::chrono::milliseconds(kStopPauseMs));
     if (!ended && thread->GetExitCode() == kv::STILL_ACTIVE) {
         // There is no safe forced end: the thread runs on alone with the parameters and the stop
-        // event it shares, and the event stays signalled so that it stops at its next test.
+        // event it shares, and the event stays signalled so that it stops at its next test. Once
+        // this lock is released, it never calls the list window or touches a record again.
+        {
+            std::lock_guard<std::mutex> lock(link->mutex);
+            link->givenUp = true;
+        }
         thread->Detach();
         return;
     }
@@ -82,34 +89,49 @@ int CThreadControlAnalyzeAllItem::Run() {
     // this object.
     const std::shared_ptr<const AnalysisParams> run = params;
     const std::shared_ptr<kv::ManualResetEvent> stop = stopEvent;
+    const std::shared_ptr<WorkerLink> linked = link;
     IAnalysisListWindow* list = run->listWindow;
+    // Runs reach, which calls the list window or reads a record, unless Stop has given this
+    // thread up; false when it has, and then the list and the records may be gone.
+    auto reachList = [&linked](auto&& reach) {
+        std::lock_guard<std::mutex> lock(linked->mutex);
+        if (linked->givenUp) return false;
+        reach();
+        return true;
+    };
 
     if (!list) return kAnalyzeAllNoListWindow;
-    if (list->GetItemCount() == 0) return kAnalyzeAllDone;
+    int count = 0;
+    if (!reachList([&] { count = list->GetItemCount(); })) return kAnalyzeAllStoppedBeforeRows;
+    if (count == 0) return kAnalyzeAllDone;
 
     g_stopEvent = stop;
     if (stop->IsSet()) return kAnalyzeAllStoppedBeforeRows;
 
-    const int count = list->GetItemCount();
+    if (!reachList([&] { count = list->GetItemCount(); })) return kAnalyzeAllStoppedBeforeRows;
     for (int i = 0; i < count; ++i) {
         if (stop->IsSet()) return kAnalyzeAllStoppedBetweenRows;
-        AnalyzeItem* item = list->GetItemData(i);
-        if (!item) continue;
-        bool waiting;
-        {
+        AnalyzeItem* item = nullptr;
+        bool waiting = false;
+        const bool reached = reachList([&] {
+            item = list->GetItemData(i);
+            if (!item) return;
             std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
             waiting = item->status == kStatusWaiting;
-        }
+        });
+        if (!reached) return kAnalyzeAllStoppedBetweenRows;
         if (!waiting) continue;
-        if (AnalyzeFile(*run, item) == 0) return kAnalyzeAllStoppedWhileReading;
-        list->PostRedrawItems(0, count);
+        if (AnalyzeFile(*run, item, linked.get()) == 0) return kAnalyzeAllStoppedWhileReading;
+        if (!reachList([&] { list->PostRedrawItems(0, count); })) {
+            return kAnalyzeAllStoppedBetweenRows;
+        }
     }
 
     // The end message is open until the user closes it; the run counts as running meanwhile. A
     // stop ends the wait at once, and a run that is being stopped shows no message.
     if (stop->IsSet()) return kAnalyzeAllDone;
     auto closed = std::make_shared<kv::ManualResetEvent>(false);
-    list->ShowEndMessage(closed);
+    if (!reachList([&] { list->ShowEndMessage(closed); })) return kAnalyzeAllDone;
     while (!closed->Wait(kEndMessagePollMs)) {
         if (stop->IsSet()) break;
     }

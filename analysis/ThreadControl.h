@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "analysis/AnalyzeItem.h"
@@ -41,6 +42,18 @@ struct AnalysisParams {
     std::vector<PluginEntry> pluginEntries;
 };
 
+// What a worker's thread shares with its object besides the parameters and the stop event. A
+// thread that Stop gives up (it still ran after the bounds) runs on alone, but the view releases
+// the list and the records as soon as Stop returns, so such a thread must never reach them again:
+// the thread makes every call of the list window and every access to a record while it holds
+// `mutex`, after testing `givenUp`, and Stop sets `givenUp` under the same mutex before it gives
+// the thread up. Lock order: this mutex before the view's row lock and before AnalyzeItemMutex();
+// Stop takes it while holding neither.
+struct WorkerLink {
+    std::mutex mutex;
+    bool givenUp = false;
+};
+
 // Exit codes of CThreadControlAnalyzeAllItem::Run. While the thread runs the exit code reads
 // kv::STILL_ACTIVE.
 inline constexpr int kAnalyzeAllDone = 0;               // every row passed; or no row at all
@@ -62,7 +75,8 @@ public:
     virtual void Start();
     // Signals the stop event, waits up to 5000 ms for the thread, returns no sooner than 100 ms
     // after the request, then resets the event. A thread that still runs is given up (left running
-    // with what it uses) and its stop event stays signalled. Nothing when there is no thread.
+    // with what it uses, cut off from the list and the records through `link`) and its stop event
+    // stays signalled. Nothing when there is no thread or it has been given up already.
     virtual void Stop();
     // The body of the thread; its result is the exit code. The base waits for the stop event.
     virtual int Run();
@@ -75,6 +89,7 @@ public:
 
     std::unique_ptr<kv::Thread> thread;            // null until Start
     std::shared_ptr<kv::ManualResetEvent> stopEvent;  // not signalled at construction
+    std::shared_ptr<WorkerLink> link;                 // given up only by Stop
 
 protected:
     // Stop, once: a derived destructor calls it before its own members go, the base destructor

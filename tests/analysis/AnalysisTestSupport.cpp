@@ -57,6 +57,7 @@ std::string LongProgram(int lineCount) {
 }
 
 int FakeListWindow::GetItemCount() {
+    ++calls;
     const int call = itemCountCalls++;
     if (onGetItemCount) onGetItemCount(call);
     std::lock_guard<std::mutex> lock(mutex);
@@ -64,6 +65,7 @@ int FakeListWindow::GetItemCount() {
 }
 
 AnalyzeItem* FakeListWindow::GetItemData(int row) {
+    ++calls;
     if (onGetItemData) onGetItemData(row);
     AnalyzeItem* item = nullptr;
     {
@@ -75,6 +77,7 @@ AnalyzeItem* FakeListWindow::GetItemData(int row) {
 }
 
 void FakeListWindow::PostRedrawItems(int first, int last) {
+    ++calls;
     {
         std::lock_guard<std::mutex> lock(mutex);
         redraws.emplace_back(first, last);
@@ -83,6 +86,7 @@ void FakeListWindow::PostRedrawItems(int first, int last) {
 }
 
 void FakeListWindow::ShowEndMessage(std::shared_ptr<kv::ManualResetEvent> closed) {
+    ++calls;
     ++endMessages;
     {
         std::lock_guard<std::mutex> lock(mutex);

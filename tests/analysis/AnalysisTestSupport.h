@@ -59,6 +59,7 @@ public:
     std::function<void()> onRedraw;
     bool closeEndMessageAtOnce = true;
 
+    std::atomic<int> calls{0};  // of all four operations
     std::atomic<int> itemCountCalls{0};
     std::atomic<int> endMessages{0};
     std::mutex mutex;

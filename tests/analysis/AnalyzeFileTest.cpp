@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -284,7 +285,9 @@ TEST(AnalyzeFileDetail, ReferenceValueIsRightAlignedInNineWithFourDecimals) {
     entry.referenceName = L"最大Z";
     struct { double value; const wchar_t* text; } cases[] = {
         {500.0, L" 500.0000"}, {0.00005, L"   0.0001"}, {-2.5, L"  -2.5000"},
-        {123456.789, L"123456.7890"}};
+        {123456.789, L"123456.7890"},
+        {std::ldexp(1.0, 200),
+         L"1606938044258990275541962092341162602522202993782792835301376.0000"}};
     for (const auto& c : cases) {
         entry.referenceValue = c.value;
         std::wstring detail;

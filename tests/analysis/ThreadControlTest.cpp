@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <clocale>
+#include <filesystem>
 #include <thread>
 
 #include "analysis/ThreadControl.h"
 #include "model/StopSignal.h"
+#include "platform/DynamicLibrary.h"
 #include "tests/analysis/AnalysisTestSupport.h"
 
 namespace {
@@ -223,6 +225,61 @@ TEST_F(Worker, ContinueCallbackFollowsTheStopEventDuringARun) {
     ASSERT_TRUE(WaitForEnd(worker));
     EXPECT_EQ(answers, (std::vector<int>{1, 0, 0, 1}));
     EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
+}
+
+TEST_F(Worker, ThreadGivenUpAfterTheBoundsNeverReachesTheListOrTheRecordsAgain) {
+    // A plug-in that hangs beyond the 5000 ms bound, on the first of two waiting rows.
+    const std::string sub = folder.path() + "/plugins";
+    std::filesystem::create_directory(sub);
+    kvtest::CopyTestPlugin("Stall", sub);
+    std::vector<PluginEntry> plugins;
+    LoadPluginsFrom(std::wstring(sub.begin(), sub.end()), plugins);
+    ASSERT_EQ(plugins.size(), 1u);
+    auto entered = reinterpret_cast<int (*)()>(kv::GetLibrarySymbol(plugins[0].module, "StallEntered"));
+    auto release = reinterpret_cast<void (*)()>(kv::GetLibrarySymbol(plugins[0].module, "ReleaseStall"));
+    ASSERT_TRUE(entered && release);
+    params.pluginEntries = plugins;
+    for (const char* name : {"a.nc", "b.nc"}) {
+        folder.Write(name, "G01 X1. F100\n");
+        list.rows.push_back(new AnalyzeItem(folder.wpath(), std::wstring(name, name + 4), 1));
+    }
+
+    auto* worker = new CThreadControlAnalyzeAllItem(params);
+    const std::weak_ptr<const AnalysisParams> run = worker->params;
+    const std::shared_ptr<WorkerLink> link = worker->link;
+    const std::shared_ptr<kv::ManualResetEvent> stop = worker->stopEvent;
+    worker->Start();
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (!entered() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(entered());
+
+    worker->Stop();
+    {
+        std::lock_guard<std::mutex> lock(link->mutex);
+        EXPECT_TRUE(link->givenUp);
+    }
+    EXPECT_FALSE(worker->IsRunning());
+    // Stopping again (the destructor does) must leave the given-up thread's stop event signalled.
+    worker->Stop();
+    EXPECT_TRUE(stop->IsSet());
+    const int callsAtStop = list.calls;
+    delete worker;
+
+    // The view may now release the rows; the thread, released, must end without reaching them.
+    release();
+    while (!run.expired() && Clock::now() < until + std::chrono::seconds(20)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(run.expired()) << "the given-up thread did not end";
+    EXPECT_EQ(list.calls, callsAtStop);
+    EXPECT_TRUE(list.redraws.empty());
+    EXPECT_EQ(list.endMessages, 0);
+    for (const AnalyzeItem* item : list.rows) {
+        EXPECT_EQ(item->status, std::wstring(kStatusWaiting));
+        EXPECT_TRUE(item->hits[0].empty());
+        for (float f : kvtest::FiguresOf(*item)) EXPECT_EQ(f, 0.0f);
+    }
+    FreePlugins(plugins);
 }
 
 TEST(ThreadControlBase, RunEndsWithZeroOnceStopped) {
