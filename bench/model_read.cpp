@@ -181,7 +181,7 @@ void ReportMemoryPerBlock() {
     std::printf("blocks: %zu (%zu lines, %zu arcs, %zu plain), text bytes: %zu\n", blocks, lines,
                 arcs, blocks - lines - arcs, textBytes);
     std::printf("heap per block beyond its text: %.1f bytes (block objects %zu/%zu/%zu bytes, "
-                "one pointer %zu, allocator overhead of two allocations)\n",
+                "one pointer %zu, allocator overhead of one allocation)\n",
                 perBlock, sizeof(CKvNcCode), sizeof(CKvNcCodeLine), sizeof(CKvNcCodeArc),
                 sizeof(CKvNcCode*));
 }

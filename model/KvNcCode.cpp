@@ -33,6 +33,29 @@ void Widen(const NcPoint& p, NcPoint* min, NcPoint* max) {
     max->z = Upper(p.z, max->z);
 }
 
+// The storage of a block made by Create: objectSize bytes for the object, then its text and a
+// NUL. Released here unless Release is called once the object has been built in it.
+class BlockStorage {
+public:
+    BlockStorage(size_t objectSize, const char* text, size_t length)
+        : m_raw(::operator new(objectSize + length + 1)),
+          m_text(static_cast<char*>(m_raw) + objectSize) {
+        if (length) std::memcpy(m_text, text, length);
+        m_text[length] = '\0';
+    }
+    ~BlockStorage() { ::operator delete(m_raw); }
+    BlockStorage(const BlockStorage&) = delete;
+    BlockStorage& operator=(const BlockStorage&) = delete;
+
+    void* raw() const { return m_raw; }
+    char* text() const { return m_text; }
+    void Release() { m_raw = nullptr; }
+
+private:
+    void* m_raw;
+    char* m_text;
+};
+
 // The quarter-turn angle k * pi / 2 as the nearest float.
 constexpr float QuadrantAngle(int k) { return static_cast<float>(k * (M_PI / 2.0)); }
 
@@ -48,7 +71,28 @@ CKvNcCode::CKvNcCode(const char* text_, uint32_t modalFlags_, uint32_t wordFlags
       feedrate(feedrate_),
       endPoint(endPoint_) {}
 
-CKvNcCode::~CKvNcCode() { std::free(text); }
+CKvNcCode::CKvNcCode(TextBehind, char* text_, uint32_t modalFlags_, uint32_t wordFlags_,
+                     float feedrate_, NcPoint endPoint_)
+    : text(text_),
+      modalFlags(modalFlags_),
+      wordFlags(wordFlags_),
+      feedrate(feedrate_),
+      endPoint(endPoint_) {}
+
+CKvNcCode* CKvNcCode::Create(const char* text, size_t length, uint32_t modalFlags,
+                             uint32_t wordFlags, float feedrate, NcPoint endPoint) {
+    BlockStorage storage(sizeof(CKvNcCode), text, length);
+    auto* block = new (storage.raw())
+        CKvNcCode(TextBehind{}, storage.text(), modalFlags, wordFlags, feedrate, endPoint);
+    storage.Release();
+    return block;
+}
+
+// A text behind the object goes with the object's allocation. A derived class whose object is
+// larger clears text in its own destructor when the copy sits behind it.
+CKvNcCode::~CKvNcCode() {
+    if (!TextIsBehind(sizeof(CKvNcCode))) std::free(text);
+}
 
 int CKvNcCode::GetType() const { return NCTYPE_PLAIN; }
 
@@ -70,6 +114,22 @@ void CKvNcCode::Offset(const NcPoint* d) {
 CKvNcCodeLine::CKvNcCodeLine(const char* text_, uint32_t modalFlags_, uint32_t wordFlags_,
                              float feedrate_, NcPoint endPoint_)
     : CKvNcCode(text_, modalFlags_, wordFlags_, feedrate_, endPoint_) {}
+
+CKvNcCodeLine::CKvNcCodeLine(TextBehind tag, char* text_, uint32_t modalFlags_,
+                             uint32_t wordFlags_, float feedrate_, NcPoint endPoint_)
+    : CKvNcCode(tag, text_, modalFlags_, wordFlags_, feedrate_, endPoint_) {}
+
+static_assert(sizeof(CKvNcCodeLine) == sizeof(CKvNcCode),
+              "a line's text copy lies where the base destructor looks for it");
+
+CKvNcCodeLine* CKvNcCodeLine::Create(const char* text, size_t length, uint32_t modalFlags,
+                                     uint32_t wordFlags, float feedrate, NcPoint endPoint) {
+    BlockStorage storage(sizeof(CKvNcCodeLine), text, length);
+    auto* block = new (storage.raw())
+        CKvNcCodeLine(TextBehind{}, storage.text(), modalFlags, wordFlags, feedrate, endPoint);
+    storage.Release();
+    return block;
+}
 
 CKvNcCodeLine::~CKvNcCodeLine() = default;
 
@@ -104,7 +164,39 @@ CKvNcCodeArc::CKvNcCodeArc(const char* text_, uint32_t modalFlags_, NcPoint cent
     Tessellate(tolerance);
 }
 
-CKvNcCodeArc::~CKvNcCodeArc() = default;
+CKvNcCodeArc::CKvNcCodeArc(TextBehind tag, char* text_, uint32_t modalFlags_, NcPoint center_,
+                           uint32_t wordFlags_, float feedrate_, NcPoint endPoint_, float radius_,
+                           float startAngle_, float sweepAngle_, float tolerance)
+    : CKvNcCode(tag, text_, modalFlags_, wordFlags_, feedrate_, endPoint_),
+      center(center_),
+      radius(radius_),
+      startAngle(startAngle_),
+      sweepAngle(sweepAngle_) {
+    try {
+        Tessellate(tolerance);
+    } catch (...) {
+        // The base destructor runs next and must leave the text to Create's storage.
+        text = nullptr;
+        throw;
+    }
+}
+
+CKvNcCodeArc* CKvNcCodeArc::Create(const char* text, size_t length, uint32_t modalFlags,
+                                   NcPoint center, uint32_t wordFlags, float feedrate,
+                                   NcPoint endPoint, float radius, float startAngle,
+                                   float sweepAngle, float tolerance) {
+    BlockStorage storage(sizeof(CKvNcCodeArc), text, length);
+    auto* block = new (storage.raw())
+        CKvNcCodeArc(TextBehind{}, storage.text(), modalFlags, center, wordFlags, feedrate,
+                     endPoint, radius, startAngle, sweepAngle, tolerance);
+    storage.Release();
+    return block;
+}
+
+CKvNcCodeArc::~CKvNcCodeArc() {
+    // The copy behind an arc lies past where the base destructor looks: keep it from free.
+    if (TextIsBehind(sizeof(CKvNcCodeArc))) text = nullptr;
+}
 
 int CKvNcCodeArc::GetType() const { return NCTYPE_ARC; }
 

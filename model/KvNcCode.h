@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 struct NcPoint {
@@ -60,6 +61,15 @@ public:
     virtual void GetBoundingBox(const NcPoint* start, NcPoint* min, NcPoint* max) const;
     virtual void Offset(const NcPoint* d);
 
+    // A block whose text (length bytes, no NUL needed) sits right behind the object in the same
+    // allocation: one allocation per block instead of two. Released by delete like any block;
+    // throws std::bad_alloc when the allocation cannot be made.
+    static CKvNcCode* Create(const char* text, size_t length, uint32_t modalFlags,
+                             uint32_t wordFlags, float feedrate, NcPoint endPoint);
+
+    // Blocks made by Create span more than the object; the unsized form frees any block whole.
+    static void operator delete(void* p) noexcept { ::operator delete(p); }
+
     char* text;           // source text without its line end, owned; never null
     uint32_t modalFlags;  // modal flags in force after the line's own G words
     uint32_t wordFlags;   // words that the line held
@@ -68,6 +78,16 @@ public:
 
     CKvNcCode(const CKvNcCode&) = delete;
     CKvNcCode& operator=(const CKvNcCode&) = delete;
+
+protected:
+    // For the blocks made by Create: text already points at the copy behind the object.
+    struct TextBehind {};
+    CKvNcCode(TextBehind, char* text, uint32_t modalFlags, uint32_t wordFlags, float feedrate,
+              NcPoint endPoint);
+    // True when text is the copy that Create placed behind an object of objectSize bytes.
+    bool TextIsBehind(size_t objectSize) const {
+        return text == reinterpret_cast<const char*>(this) + objectSize;
+    }
 };
 
 // A straight move (G00 or G01) from the start point to endPoint.
@@ -79,6 +99,14 @@ public:
     int GetType() const override;
     float GetLength(const NcPoint* start) const override;
     void GetBoundingBox(const NcPoint* start, NcPoint* min, NcPoint* max) const override;
+
+    // As CKvNcCode::Create.
+    static CKvNcCodeLine* Create(const char* text, size_t length, uint32_t modalFlags,
+                                 uint32_t wordFlags, float feedrate, NcPoint endPoint);
+
+private:
+    CKvNcCodeLine(TextBehind, char* text, uint32_t modalFlags, uint32_t wordFlags, float feedrate,
+                  NcPoint endPoint);
 };
 
 // A circular or helical move (G02 or G03).
@@ -97,11 +125,22 @@ public:
     // Rebuilds points for a chord tolerance; a tolerance of 0 or less keeps them as they are.
     void Tessellate(float tolerance);
 
+    // As CKvNcCode::Create; tessellates like the constructor.
+    static CKvNcCodeArc* Create(const char* text, size_t length, uint32_t modalFlags,
+                                NcPoint center, uint32_t wordFlags, float feedrate,
+                                NcPoint endPoint, float radius, float startAngle, float sweepAngle,
+                                float tolerance);
+
     NcPoint center;               // start point plus (I, J, K)
     float radius;                 // length of the whole (I, J, K) vector
     float startAngle;             // radians, in the block's plane
     float sweepAngle;             // radians: G02 in [0, 2pi], G03 in [-2pi, 0]
     std::vector<NcPoint> points;  // tessellation after the start point, the end point last
+
+private:
+    CKvNcCodeArc(TextBehind, char* text, uint32_t modalFlags, NcPoint center, uint32_t wordFlags,
+                 float feedrate, NcPoint endPoint, float radius, float startAngle,
+                 float sweepAngle, float tolerance);
 };
 
 // One parsed NC program: its blocks in line order, owned, and the machine settings under which it

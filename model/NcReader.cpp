@@ -31,8 +31,8 @@ struct ReaderState {
 };
 
 // Resolves the arc of a G02 or G03 block from its start S, end P and offset O (I, J, K).
-std::unique_ptr<CKvNcCode> MakeArc(const char* text, uint32_t modalFlags, uint32_t wordFlags,
-                                   float feedrate, const NcPoint& start, const NcPoint& end,
+std::unique_ptr<CKvNcCode> MakeArc(const char* text, size_t length, uint32_t modalFlags,
+                                   uint32_t wordFlags, float feedrate, const NcPoint& start, const NcPoint& end,
                                    const NcPoint& offset, float tolerance) {
     const NcPoint center = {start.x + offset.x, start.y + offset.y, start.z + offset.z};
     const double a0 = GetPlaneAngle(start, center, modalFlags);
@@ -46,42 +46,49 @@ std::unique_ptr<CKvNcCode> MakeArc(const char* text, uint32_t modalFlags, uint32
         if (!clockwise && sweep > 0.0) sweep -= kTwoPi;
     }
     const float radius = GetVectorLength(offset);
-    return std::make_unique<CKvNcCodeArc>(text, modalFlags, center, wordFlags, feedrate, end,
-                                          radius, static_cast<float>(a0),
-                                          static_cast<float>(sweep), tolerance);
+    return std::unique_ptr<CKvNcCode>(CKvNcCodeArc::Create(
+        text, length, modalFlags, center, wordFlags, feedrate, end, radius,
+        static_cast<float>(a0), static_cast<float>(sweep), tolerance));
 }
 
 // Makes the block of one piece and advances the state. piece is the line buffer, NUL-terminated.
+// Each block is made with its text behind it, in one allocation.
 std::unique_ptr<CKvNcCode> MakeBlock(char* piece, ReaderState& s, const CKvNcCodePtrArray& program) {
     // The token runs from the first byte that is no line end up to the next line end, where the
     // piece is cut; line ends in front of it stay in the piece's text.
     char* token = piece;
     while (IsLineEnd(*token)) ++token;
-    if (*token == '\0') return std::make_unique<CKvNcCode>("", s.modalFlags, 0, 0.0f, s.position);
-    token[std::strcspn(token, "\n\r")] = '\0';
+    if (*token == '\0')
+        return std::unique_ptr<CKvNcCode>(
+            CKvNcCode::Create("", 0, s.modalFlags, 0, 0.0f, s.position));
+    const size_t tokenLength = std::strcspn(token, "\n\r");
+    token[tokenLength] = '\0';
+    const size_t pieceLength = static_cast<size_t>(token - piece) + tokenLength;
 
     NcPoint offset = {0.0f, 0.0f, 0.0f};
     uint32_t wordFlags = 0;
     ParseNcWords(token, s.position, offset, s.modalFlags, wordFlags, s.modalFeedrate,
                  program.leastInputIncrement);
     if (!(wordFlags & WORD_MOTION_MASK))
-        return std::make_unique<CKvNcCode>(piece, s.modalFlags, wordFlags, 0.0f, s.position);
+        return std::unique_ptr<CKvNcCode>(
+            CKvNcCode::Create(piece, pieceLength, s.modalFlags, wordFlags, 0.0f, s.position));
 
     std::unique_ptr<CKvNcCode> block;
     if (s.modalFlags & MODAL_G00) {
-        block = std::make_unique<CKvNcCodeLine>(piece, s.modalFlags, wordFlags,
-                                                program.rapidFeedrate, s.position);
+        block.reset(CKvNcCodeLine::Create(piece, pieceLength, s.modalFlags, wordFlags,
+                                          program.rapidFeedrate, s.position));
     } else if (s.modalFlags & MODAL_G01) {
-        block = std::make_unique<CKvNcCodeLine>(piece, s.modalFlags, wordFlags, s.modalFeedrate,
-                                                s.position);
+        block.reset(CKvNcCodeLine::Create(piece, pieceLength, s.modalFlags, wordFlags,
+                                          s.modalFeedrate, s.position));
     } else if (s.modalFlags & (MODAL_G02 | MODAL_G03)) {
-        block = MakeArc(piece, s.modalFlags, wordFlags, s.modalFeedrate, s.blockStart, s.position,
+        block = MakeArc(piece, pieceLength, s.modalFlags, wordFlags, s.modalFeedrate, s.blockStart, s.position,
                         offset, program.arcTolerance);
     } else {
         // A coordinate before any motion mode: a rapid move that takes no time, and G00 from here
         // on. Its text is the token alone.
         s.modalFlags |= MODAL_G00;
-        block = std::make_unique<CKvNcCodeLine>(token, s.modalFlags, wordFlags, 0.0f, s.position);
+        block.reset(
+            CKvNcCodeLine::Create(token, tokenLength, s.modalFlags, wordFlags, 0.0f, s.position));
     }
     s.blockStart = s.position;
     return block;

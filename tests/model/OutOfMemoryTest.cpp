@@ -1,6 +1,6 @@
-// Out of memory while a block is made: the read ends with -1 and an empty program. This binary
-// replaces the global allocation functions and the text duplication with versions that can be
-// told to fail the n-th call from now.
+// Out of memory while a block is made: the read ends with -1 and an empty program, and nothing
+// stays allocated. This binary replaces the global allocation functions and the text duplication
+// with versions that can be told to fail the n-th call from now and that count live allocations.
 // The replaced allocation functions pair malloc with free themselves.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
@@ -19,6 +19,8 @@ namespace {
 // Calls left before the next one fails; negative: never fail.
 long g_newCountdown = -1;
 long g_dupCountdown = -1;
+// Allocations made by operator new and not yet released by operator delete.
+long g_liveNews = 0;
 
 bool ShouldFail(long& countdown) {
     if (countdown < 0) return false;
@@ -29,11 +31,17 @@ bool ShouldFail(long& countdown) {
 
 void* operator new(size_t size) {
     if (ShouldFail(g_newCountdown)) throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = std::malloc(size ? size : 1)) {
+        ++g_liveNews;
+        return p;
+    }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    if (p) --g_liveNews;
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 // The block text copy goes through strdup; this definition takes its place in this binary.
 extern "C" char* strdup(const char* s) noexcept {
@@ -48,19 +56,20 @@ namespace {
 
 struct OomCase {
     const char* name;
-    bool failText;  // else the allocation of a block (or of the block array) fails
-    long countdown;
+    long countdown;  // allocations that succeed before the one that fails
+    float arcTolerance;
 };
 
-// A file of 6 lines; the reader reserves the block array once, then makes one block and one text
-// copy per line.
+// A file of 6 lines; the reader reserves the block array once, then makes each block with its
+// text in one allocation (an arc read with a tolerance above 0 adds its points array).
 const OomCase kOomCases[] = {
-    {"FirstTextCopy", true, 0},
-    {"FourthTextCopy", true, 3},
-    {"LastTextCopy", true, 5},
-    {"BlockArray", false, 0},
-    {"FirstBlock", false, 1},
-    {"FifthBlock", false, 5},
+    {"BlockArray", 0, 0},
+    {"FirstBlock", 1, 0},
+    {"ArcBlock", 2, 0},
+    {"EmptyLineBlock", 4, 0},
+    {"FifthBlock", 5, 0},
+    {"LastBlock", 6, 0},
+    {"ArcPoints", 3, 0.1f},
 };
 
 class OutOfMemoryTest : public testing::TestWithParam<OomCase> {};
@@ -69,14 +78,19 @@ TEST_P(OutOfMemoryTest, ReadFailsWithAnEmptyProgram) {
     const OomCase& c = GetParam();
     TempNcFile file("G01 X1. F100\nG02 X2. I1.\n(COMMENT)\n\nG00 Z5.\nG03 X0. I-1.\n");
     CKvNcCodePtrArray program;
-    program.arcTolerance = 0;
-    (c.failText ? g_dupCountdown : g_newCountdown) = c.countdown;
+    program.arcTolerance = c.arcTolerance;
+    program.shrink_to_fit();
+    const long liveBefore = g_liveNews;
+    g_newCountdown = c.countdown;
     const int result = ParseNcFile(file.path(), &program);
-    const bool failed = (c.failText ? g_dupCountdown : g_newCountdown) < 0;
-    g_dupCountdown = g_newCountdown = -1;
+    const bool failed = g_newCountdown < 0;
+    g_newCountdown = -1;
     EXPECT_TRUE(failed) << "the allocation meant to fail was never made";
     EXPECT_EQ(result, -1);
     EXPECT_TRUE(program.empty());
+    // The blocks made before the failure are released whole; only the reserved array stays.
+    program.shrink_to_fit();
+    EXPECT_EQ(g_liveNews, liveBefore);
 
     // Memory is back: the same file reads in full.
     EXPECT_EQ(ParseNcFile(file.path(), &program), 1);
@@ -101,6 +115,43 @@ TEST(OutOfMemoryBlockTest, TessellationFailureReleasesTheArc) {
     EXPECT_THROW(CKvNcCodeArc("G02 I1.", MODAL_G02, {1, 0, 0}, WORD_I, 1, {0, 0, 0}, 1, 0, 1, 0.1f),
                  std::bad_alloc);
     g_newCountdown = -1;
+}
+
+// The blocks that carry their text behind them: a failure of the one allocation, or of an arc's
+// points array after it, raises std::bad_alloc and leaves nothing allocated.
+TEST(OutOfMemoryBlockTest, BlocksWithTheirTextReleaseEverythingOnFailure) {
+    const long liveBefore = g_liveNews;
+    g_newCountdown = 0;
+    EXPECT_THROW(CKvNcCode::Create("M08", 3, 0, 0, 0, {0, 0, 0}), std::bad_alloc);
+    g_newCountdown = 0;
+    EXPECT_THROW(CKvNcCodeLine::Create("G01 X1.", 7, MODAL_G01, WORD_X, 1, {1, 0, 0}),
+                 std::bad_alloc);
+    for (long countdown : {0L, 1L}) {
+        g_newCountdown = countdown;
+        EXPECT_THROW(CKvNcCodeArc::Create("G02 I1.", 7, MODAL_G02, {1, 0, 0}, WORD_I, 1,
+                                          {0, 0, 0}, 1, 0, 1, 0.1f),
+                     std::bad_alloc)
+            << "countdown " << countdown;
+    }
+    g_newCountdown = -1;
+    EXPECT_EQ(g_liveNews, liveBefore);
+}
+
+// Deleting through the base releases a block of either kind with all it holds.
+TEST(OutOfMemoryBlockTest, DeleteThroughTheBaseReleasesEitherKindWhole) {
+    const long liveBefore = g_liveNews;
+    CKvNcCode* blocks[] = {
+        CKvNcCode::Create("M08", 3, 0, 0, 0, {0, 0, 0}),
+        CKvNcCodeLine::Create("G01 X1.", 7, MODAL_G01, WORD_X, 1, {1, 0, 0}),
+        CKvNcCodeArc::Create("G02 I1.", 7, MODAL_G02, {1, 0, 0}, WORD_I, 1, {0, 0, 0}, 1, 0, 1,
+                             0.1f),
+        new CKvNcCode("M08", 0, 0, 0, {0, 0, 0}),
+        new CKvNcCodeLine("G01 X1.", MODAL_G01, WORD_X, 1, {1, 0, 0}),
+        new CKvNcCodeArc("G02 I1.", MODAL_G02, {1, 0, 0}, WORD_I, 1, {0, 0, 0}, 1, 0, 1, 0.1f),
+    };
+    EXPECT_EQ(g_liveNews, liveBefore + 8) << "six blocks and two points arrays";
+    for (CKvNcCode* block : blocks) delete block;
+    EXPECT_EQ(g_liveNews, liveBefore);
 }
 
 }  // namespace
