@@ -2,6 +2,7 @@
 // and the memory that each block costs beyond its text.
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -15,6 +16,7 @@
 #include "model/NcMetrics.h"
 #include "model/NcProgram.h"
 #include "model/NcReader.h"
+#include "platform/Heap.h"
 
 namespace {
 
@@ -158,6 +160,23 @@ public:
     std::map<std::string, double> seconds;
 };
 
+// The first read and measure in this process, on a heap that has not held a program yet, and the
+// release of its blocks: the benchmark above reports the steady state of reading file after file.
+void ReportFirstRead() {
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
+    auto program = std::make_unique<CKvNcCodePtrArray>();
+    SetArcTolerance(*program, 0.0f);
+    if (ParseNcFile(BenchFilePath().c_str(), program.get()) != 1) return;
+    MeasureFused(*program);
+    const auto t1 = Clock::now();
+    program.reset();
+    const auto t2 = Clock::now();
+    std::printf("first read and measure in this process: %.1f ms, then releasing it: %.1f ms\n",
+                std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                std::chrono::duration<double, std::milli>(t2 - t1).count());
+}
+
 // Heap bytes that reading the file adds, per block, less the bytes of the texts themselves.
 void ReportMemoryPerBlock() {
     malloc_trim(0);
@@ -189,6 +208,8 @@ void ReportMemoryPerBlock() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap settings that the program makes at start-up.
+    kv::KeepHeapBetweenFiles();
     WriteBenchFile(BenchFilePath());
     {
         std::FILE* file = std::fopen(BenchFilePath().c_str(), "rb");
@@ -201,6 +222,7 @@ int main(int argc, char** argv) {
                     std::ftell(file) / 1e6);
         std::fclose(file);
     }
+    ReportFirstRead();
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,0 +1,14 @@
+#include "platform/Heap.h"
+
+#include <malloc.h>
+
+namespace kv {
+
+void KeepHeapBetweenFiles() {
+    // Fixed values also end the allocator's own adjustment of both thresholds, which otherwise
+    // follows the largest block freed and trims the heap down after every program.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+}
+
+}  // namespace kv

@@ -1,0 +1,12 @@
+// Heap settings for a process that reads one large program after another.
+#pragma once
+
+namespace kv {
+
+// Keeps the memory that one analysed file released for the next one instead of handing it back to
+// the system and faulting it in again: freed heap memory up to 256 MB stays with the process, and
+// blocks up to 32 MB (the block array of a program of four million lines) come from the heap. Call
+// once at start-up, before other threads run.
+void KeepHeapBetweenFiles();
+
+}  // namespace kv
