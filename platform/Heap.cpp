@@ -9,6 +9,9 @@ void KeepHeapBetweenFiles() {
     // follows the largest block freed and trims the heap down after every program.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // Small blocks are merged with their free neighbours as they are freed. Fast bins would defer
+    // that to one pass over every block of the program released, three times slower in all.
+    mallopt(M_MXFAST, 0);
 }
 
 }  // namespace kv
