@@ -14,26 +14,12 @@
 #include "analysis/AnalyzeFile.h"
 #include "platform/Encoding.h"
 #include "tests/analysis/AnalysisTestSupport.h"
+#include "tests/support/GoldenFiles.h"
 
 namespace {
 
 using nlohmann::json;
-
-double Hex(const json& value) { return std::strtod(value.get<std::string>().c_str(), nullptr); }
-
-std::vector<std::string> GoldenNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(KV_GOLDEN_DIR)) {
-        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-json LoadGolden(const std::string& name) {
-    std::ifstream in(std::string(KV_GOLDEN_DIR) + "/" + name + ".json");
-    return json::parse(in);
-}
+using kvgolden::Hex;
 
 AnalysisParams ParamsOf(const json& golden) {
     AnalysisParams params;
@@ -66,7 +52,7 @@ protected:
 };
 
 TEST_P(Golden, StatusAndFiguresMatchBitForBit) {
-    const json golden = LoadGolden(GetParam());
+    const json golden = kvgolden::Load(GetParam());
     const AnalysisParams params = ParamsOf(golden);
     const std::string file = golden["fileName"].get<std::string>();
     AnalyzeItem item(kv::AnsiToWide(KV_GOLDEN_DIR), kv::AnsiToWide(file), 0);
@@ -93,7 +79,7 @@ std::vector<PluginEntry> RealChecksFor(const json& golden, std::vector<PluginEnt
 }
 
 TEST_P(Golden, RealChecksGiveTheHitsAndTheDetailText) {
-    const json golden = LoadGolden(GetParam());
+    const json golden = kvgolden::Load(GetParam());
     std::vector<PluginEntry> loaded;
     AnalysisParams params = ParamsOf(golden);
     params.pluginEntries = RealChecksFor(golden, loaded);
@@ -113,7 +99,7 @@ TEST_P(Golden, RealChecksGiveTheHitsAndTheDetailText) {
 }
 #endif
 
-INSTANTIATE_TEST_SUITE_P(Analysis, Golden, ::testing::ValuesIn(GoldenNames()),
+INSTANTIATE_TEST_SUITE_P(Analysis, Golden, ::testing::ValuesIn(kvgolden::Names()),
                          [](const auto& info) { return "g" + info.param; });
 
 // Every row of a folder that mixes good and bad files ends with its own status, and the good
@@ -127,8 +113,8 @@ TEST(GoldenMixedFolder, EveryRowEndsWithItsStatusAndFigures) {
     std::vector<std::pair<AnalyzeItem*, json>> good;
     AnalysisParams params;
     bool first = true;
-    for (const std::string& name : GoldenNames()) {
-        json golden = LoadGolden(name);
+    for (const std::string& name : kvgolden::Names()) {
+        json golden = kvgolden::Load(name);
         const AnalysisParams own = ParamsOf(golden);
         if (own.machiningStartPoint.x != 0 || own.machiningStartPoint.y != 0 ||
             own.machiningStartPoint.z != 200)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include "tests/support/GoldenFiles.h"
 
 #include "analysis/PluginHost.h"
 #include "model/KvNcCode.h"
@@ -155,10 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, HostFixtures, ::testing::ValuesIn(FilesIn(kFi
                          [](const auto& info) { return info.param; });
 
 // Every golden file read by the host's reader under its own settings.
-double Hex(const nlohmann::json& value) {
-    return std::strtod(value.get<std::string>().c_str(), nullptr);
-}
-float HexFloat(const nlohmann::json& value) { return static_cast<float>(Hex(value)); }
+using kvgolden::Hex;
+using kvgolden::HexFloat;
 
 class HostGolden : public ::testing::TestWithParam<std::string> {};
 
@@ -182,7 +181,7 @@ TEST_P(HostGolden, ChecksFlagTheGoldenBlocks) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, HostGolden, ::testing::ValuesIn(FilesIn(KV_GOLDEN_DIR, ".json")),
+INSTANTIATE_TEST_SUITE_P(Golden, HostGolden, ::testing::ValuesIn(kvgolden::Names()),
                          [](const auto& info) { return "g" + info.param; });
 
 // Random NC files, read by the host's reader, against the rules computed apart from the plug-ins.

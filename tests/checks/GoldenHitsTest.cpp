@@ -11,29 +11,17 @@
 
 #include "tests/checks/CheckPlugins.h"
 #include "tests/checks/ProgramBuilder.h"
+#include "tests/support/GoldenFiles.h"
 
 namespace kvtest {
 namespace {
 
 using nlohmann::json;
+using kvgolden::Hex;
+using kvgolden::HexFloat;
+using kvgolden::HexPoint;
+using kvgolden::HexWord;
 
-std::vector<std::string> GoldenFiles() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(KV_GOLDEN_DIR)) {
-        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-double Hex(const json& value) { return std::strtod(value.get<std::string>().c_str(), nullptr); }
-float HexFloat(const json& value) { return static_cast<float>(Hex(value)); }
-NcPoint HexPoint(const json& value) {
-    return {HexFloat(value.at(0)), HexFloat(value.at(1)), HexFloat(value.at(2))};
-}
-uint32_t HexWord(const json& value) {
-    return static_cast<uint32_t>(std::strtoul(value.get<std::string>().c_str(), nullptr, 16));
-}
 
 std::string BlockText(HGLOBAL block) {
     std::string text(static_cast<const char*>(kv::GlobalLock(block)));
@@ -86,7 +74,7 @@ TEST_P(GoldenHits, EveryCheckFlagsTheGoldenBlocks) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, GoldenHits, ::testing::ValuesIn(GoldenFiles()),
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenHits, ::testing::ValuesIn(kvgolden::Names()),
                          [](const auto& info) { return "g" + info.param; });
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Every golden NC file read and measured with the settings of its .json: the block table and the
 // 56 figures of the result record must match bit for bit.
-#include <dirent.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,32 +16,15 @@
 #include "model/NcMetrics.h"
 #include "model/NcProgram.h"
 #include "model/NcReader.h"
+#include "tests/support/GoldenFiles.h"
 
 namespace {
 
 using nlohmann::json;
+using kvgolden::HexFloat;
+using kvgolden::HexPoint;
+using kvgolden::HexWord;
 
-std::vector<std::string> GoldenNames() {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(KV_GOLDEN_DIR)) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.size() > 3 && name.compare(name.size() - 3, 3, ".nc") == 0)
-                names.push_back(name.substr(0, name.size() - 3));
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-float Hex(const json& value) { return static_cast<float>(std::strtod(value.get<std::string>().c_str(), nullptr)); }
-
-NcPoint HexPoint(const json& value) { return {Hex(value[0]), Hex(value[1]), Hex(value[2])}; }
-
-uint32_t HexWord(const json& value) {
-    return static_cast<uint32_t>(std::strtoul(value.get<std::string>().c_str(), nullptr, 16));
-}
 
 // The 56 figures in the order of the result record.
 std::vector<float> Figures(const CKvNcCodePtrArray& program, const float bounds[2]) {
@@ -98,10 +80,10 @@ TEST_P(GoldenTest, BlocksAndFiguresMatchBitForBit) {
 
     CKvNcCodePtrArray program;
     SetArcTolerance(program, 0.0f);
-    SetRapidFeedrate(program, Hex(settings["rapidFeedrate"]));
+    SetRapidFeedrate(program, HexFloat(settings["rapidFeedrate"]));
     SetMachiningStartPoint(program, HexPoint(settings["machiningStartPoint"]));
-    program.leastInputIncrement = Hex(settings["leastInputIncrement"]);
-    const float bounds[2] = {Hex(settings["speedBound"][0]), Hex(settings["speedBound"][1])};
+    program.leastInputIncrement = HexFloat(settings["leastInputIncrement"]);
+    const float bounds[2] = {HexFloat(settings["speedBound"][0]), HexFloat(settings["speedBound"][1])};
 
     const int result = ParseNcFile((base + ".nc").c_str(), &program);
     ASSERT_EQ(golden["status"].get<std::string>(), "解析済み");
@@ -118,7 +100,7 @@ TEST_P(GoldenTest, BlocksAndFiguresMatchBitForBit) {
         EXPECT_EQ(std::string(block->text), row["text"].get<std::string>());
         EXPECT_EQ(block->modalFlags, HexWord(row["modal"]));
         EXPECT_EQ(block->wordFlags, HexWord(row["words"]));
-        EXPECT_EQ(FloatBits(block->feedrate), FloatBits(Hex(row["feed"])));
+        EXPECT_EQ(FloatBits(block->feedrate), FloatBits(HexFloat(row["feed"])));
         const NcPoint end = HexPoint(row["end"]);
         EXPECT_EQ(FloatBits(block->endPoint.x), FloatBits(end.x));
         EXPECT_EQ(FloatBits(block->endPoint.y), FloatBits(end.y));
@@ -130,9 +112,9 @@ TEST_P(GoldenTest, BlocksAndFiguresMatchBitForBit) {
         EXPECT_EQ(FloatBits(arc->center.x), FloatBits(center.x));
         EXPECT_EQ(FloatBits(arc->center.y), FloatBits(center.y));
         EXPECT_EQ(FloatBits(arc->center.z), FloatBits(center.z));
-        EXPECT_EQ(FloatBits(arc->radius), FloatBits(Hex(row["radius"])));
-        EXPECT_EQ(FloatBits(arc->startAngle), FloatBits(Hex(row["startAngle"])));
-        EXPECT_EQ(FloatBits(arc->sweepAngle), FloatBits(Hex(row["sweepAngle"])));
+        EXPECT_EQ(FloatBits(arc->radius), FloatBits(HexFloat(row["radius"])));
+        EXPECT_EQ(FloatBits(arc->startAngle), FloatBits(HexFloat(row["startAngle"])));
+        EXPECT_EQ(FloatBits(arc->sweepAngle), FloatBits(HexFloat(row["sweepAngle"])));
         EXPECT_TRUE(arc->points.empty());
     }
 
@@ -142,7 +124,7 @@ TEST_P(GoldenTest, BlocksAndFiguresMatchBitForBit) {
     ASSERT_EQ(expected.size(), figures.size());
     ASSERT_EQ(expected.size(), fused.size());
     for (size_t i = 0; i < figures.size(); ++i) {
-        const float want = Hex(expected[i]["hex"]);
+        const float want = HexFloat(expected[i]["hex"]);
         EXPECT_EQ(FloatBits(figures[i]), FloatBits(want))
             << expected[i]["name"].get<std::string>() << ": got " << figures[i] << ", golden "
             << want;
@@ -152,7 +134,7 @@ TEST_P(GoldenTest, BlocksAndFiguresMatchBitForBit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GoldenFiles, GoldenTest, testing::ValuesIn(GoldenNames()),
+INSTANTIATE_TEST_SUITE_P(GoldenFiles, GoldenTest, testing::ValuesIn(kvgolden::Names()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name = "_" + info.param;
                              for (char& c : name)
