@@ -24,26 +24,30 @@ inline constexpr double kNcPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  
 inline bool ReadShortNcNumber(const char* text, const char** stop, double* value, bool* hasPoint) {
     const char* p = text;
     const bool negative = *p == '-';
-    if (negative || *p == '+') ++p;
+    p += negative || *p == '+';
+    // One loop over the digits on both sides of the point: the point only marks where the
+    // fraction begins, so a value costs one loop exit instead of two.
+    const char* digitsBegin = p;
+    const char* point = nullptr;
     uint64_t significand = 0;
-    int digits = 0;
-    int fraction = 0;
-    for (unsigned d; (d = static_cast<unsigned char>(*p) - '0') < 10; ++p, ++digits)
-        significand = significand * 10 + d;
-    const bool point = *p == '.';
-    if (point) {
-        for (unsigned d; (d = static_cast<unsigned char>(*++p) - '0') < 10; ++digits, ++fraction)
+    for (;; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - '0';
+        if (d < 10) {
             significand = significand * 10 + d;
+        } else if (*p == '.' && !point) {
+            point = p;
+        } else {
+            break;
+        }
     }
+    const int length = static_cast<int>(p - digitsBegin);
+    const int digits = length - (point != nullptr);
+    const int fraction = point ? static_cast<int>(p - point) - 1 : 0;
     if (digits > 19 || fraction > 22 || significand > (uint64_t{1} << 53)) return false;
     *stop = p;
-    *hasPoint = point;
+    *hasPoint = point != nullptr;
     // No digit at all ("", "-", "."): no number, which reads as 0 without a sign.
-    if (digits == 0) {
-        *value = 0.0;
-    } else {
-        const double v = static_cast<double>(significand) / kNcPow10[fraction];
-        *value = negative ? -v : v;
-    }
+    const double v = static_cast<double>(significand) / kNcPow10[fraction];
+    *value = digits == 0 ? 0.0 : negative ? -v : v;
     return true;
 }

@@ -51,17 +51,22 @@ std::unique_ptr<CKvNcCode> MakeArc(const char* text, size_t length, uint32_t mod
         static_cast<float>(a0), static_cast<float>(sweep), tolerance));
 }
 
-// Makes the block of one piece and advances the state. piece is the line buffer, NUL-terminated.
-// Each block is made with its text behind it, in one allocation.
-std::unique_ptr<CKvNcCode> MakeBlock(char* piece, ReaderState& s, const CKvNcCodePtrArray& program) {
+// Makes the block of one piece and advances the state. piece is the line buffer, NUL-terminated;
+// lineEnd is the offset of its first LF or CR (its length when it has none). Each block is made
+// with its text behind it, in one allocation.
+std::unique_ptr<CKvNcCode> MakeBlock(char* piece, size_t lineEnd, ReaderState& s,
+                                     const CKvNcCodePtrArray& program) {
     // The token runs from the first byte that is no line end up to the next line end, where the
     // piece is cut; line ends in front of it stay in the piece's text.
     char* token = piece;
-    while (IsLineEnd(*token)) ++token;
-    if (*token == '\0')
-        return std::unique_ptr<CKvNcCode>(
-            CKvNcCode::Create("", 0, s.modalFlags, 0, 0.0f, s.position));
-    const size_t tokenLength = std::strcspn(token, "\n\r");
+    size_t tokenLength = lineEnd;
+    if (lineEnd == 0) {
+        while (IsLineEnd(*token)) ++token;
+        if (*token == '\0')
+            return std::unique_ptr<CKvNcCode>(
+                CKvNcCode::Create("", 0, s.modalFlags, 0, 0.0f, s.position));
+        tokenLength = std::strcspn(token, "\n\r");
+    }
     token[tokenLength] = '\0';
     const size_t pieceLength = static_cast<size_t>(token - piece) + tokenLength;
 
@@ -108,8 +113,9 @@ int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
         if (file.Eof()) return 1;
         if (ContinueCallback(CheckCount(lineIndex), CheckCount(lineCount)) == 0) return 0;
         ++lineIndex;
-        if (!file.Gets(line, kLineBufferSize)) return 1;
-        std::unique_ptr<CKvNcCode> block = MakeBlock(line, state, program);
+        size_t length, lineEnd;
+        if (!file.Gets(line, kLineBufferSize, &length, &lineEnd)) return 1;
+        std::unique_ptr<CKvNcCode> block = MakeBlock(line, lineEnd, state, program);
         program.push_back(block.get());
         block.release();
     }

@@ -1,18 +1,46 @@
-// Text-mode reading over a large buffer. Each Gets copies whole runs between line ends with memchr
-// and memcpy; only a CR needs a look at the byte after it, and a CR that ends the buffer keeps its
-// place while the next block is read behind it, so CR LF pairs split between two reads still
-// arrive as one LF.
+// Text-mode reading over a large buffer. Each Gets finds the next LF or CR 16 bytes at a time and
+// copies whole runs between line ends with memcpy; only a CR needs a look at the byte after it,
+// and a CR that ends the buffer keeps its place while the next block is read behind it, so CR LF
+// pairs split between two reads still arrive as one LF.
 #include "platform/TextFile.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kv {
 
 namespace {
 constexpr unsigned char kCtrlZ = 0x1A;
+
+// The offset of the first LF or CR among the n bytes at p, or n when there is none. May read up
+// to 15 bytes past p + n.
+inline size_t FindLineEnd(const unsigned char* p, size_t n) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (size_t i = 0; i < n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        if (mask) {
+            const size_t k = i + static_cast<size_t>(__builtin_ctz(mask));
+            return k < n ? k : n;
+        }
+    }
+    return n;
+#else
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] == '\n' || p[i] == '\r') return i;
+    return n;
+#endif
+}
 }
 
 TextFileReader::~TextFileReader() { Close(); }
@@ -58,7 +86,7 @@ bool TextFileReader::Fill() {
     }
     size_t got = 0;
     if (!m_sourceDone) {
-        const size_t want = sizeof m_buf - m_len;
+        const size_t want = kBufferSize - m_len;
         got = std::fread(m_buf + m_len, 1, want, m_file);
         if (got < want) {
             m_sourceDone = true;
@@ -78,28 +106,38 @@ bool TextFileReader::Fill() {
 }
 
 char* TextFileReader::Gets(char* buf, int size) {
+    size_t length, lineEnd;
+    return Gets(buf, size, &length, &lineEnd);
+}
+
+char* TextFileReader::Gets(char* buf, int size, size_t* length, size_t* lineEnd) {
     if (!m_file || !buf || size <= 0) return nullptr;
     const size_t room = static_cast<size_t>(size) - 1;
     size_t out = 0;
+    size_t firstEnd = SIZE_MAX;
     while (out < room) {
         if (m_pos == m_len && !Fill()) break;
         const unsigned char* p = m_buf + m_pos;
         const size_t n = std::min(m_len - m_pos, room - out);
-        const void* lf = std::memchr(p, '\n', n);
-        const size_t span = lf ? static_cast<const unsigned char*>(lf) - p + 1 : n;
-        const void* cr = std::memchr(p, '\r', lf ? span - 1 : n);
-        if (!cr) {
-            std::memcpy(buf + out, p, span);
-            out += span;
-            m_pos += span;
-            if (lf) break;
+        const size_t k = FindLineEnd(p, n);
+        if (k == n) {
+            std::memcpy(buf + out, p, n);
+            out += n;
+            m_pos += n;
             continue;
         }
-        const size_t k = static_cast<const unsigned char*>(cr) - p;
+        if (firstEnd == SIZE_MAX) firstEnd = out + k;
+        if (p[k] == '\n') {
+            std::memcpy(buf + out, p, k + 1);
+            out += k + 1;
+            m_pos += k + 1;
+            break;
+        }
         std::memcpy(buf + out, p, k);
         out += k;
         m_pos += k;
         // m_buf[m_pos] is a CR. When it is the last byte held, read on to see what follows it.
+        // The CR stays unread, so the next round finds it again at the same offset of buf.
         if (m_pos + 1 == m_len && Fill()) continue;
         if (m_pos + 1 < m_len && m_buf[m_pos + 1] == '\n') {
             buf[out++] = '\n';
@@ -111,6 +149,8 @@ char* TextFileReader::Gets(char* buf, int size) {
     }
     if (out == 0 && room > 0) return nullptr;
     buf[out] = '\0';
+    *length = out;
+    *lineEnd = firstEnd < out ? firstEnd : out;
     return buf;
 }
 

@@ -25,6 +25,9 @@ public:
     // NUL. Returns buf, or nullptr when nothing could be read (end of file or a read error; buf is
     // then left as it was). Sets the end-of-file indicator when the end (or a Ctrl-Z) is reached.
     char* Gets(char* buf, int size);
+    // Gets that also reports what it copied: *length is the number of bytes before the NUL, and
+    // *lineEnd the offset of the first LF or CR among them (*length when there is none).
+    char* Gets(char* buf, int size, size_t* length, size_t* lineEnd);
 
     // The number of pieces that Gets with a buffer of bufferSize bytes would still yield, found
     // without copying them: each LF ends a piece (CR LF counting as the LF), and a line of more
@@ -44,8 +47,13 @@ private:
     // source at a Ctrl-Z byte. False when no byte could be added (the source has ended).
     bool Fill();
 
+    static constexpr size_t kBufferSize = 65536;
+    // A line end is looked for 16 bytes at a time; the bytes behind the buffer let the last
+    // look read past the bytes held without leaving the array.
+    static constexpr size_t kScanPadding = 16;
+
     std::FILE* m_file = nullptr;
-    unsigned char m_buf[65536];
+    unsigned char m_buf[kBufferSize + kScanPadding] = {};
     size_t m_pos = 0;              // next unread byte of m_buf
     size_t m_len = 0;              // bytes held in m_buf
     bool m_sourceDone = false;     // the file gave its last byte, a Ctrl-Z was met, or a read failed

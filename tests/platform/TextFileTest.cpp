@@ -1,9 +1,10 @@
 #include "platform/TextFile.h"
 
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,13 +13,20 @@ namespace {
 
 using kv::TextFileReader;
 
-// Reads the file piece by piece with a 260-byte buffer, as the program does.
+// Reads the file piece by piece with a 260-byte buffer, as the program does. Every piece is also
+// checked against the length and the first line end that Gets reports for it.
 std::vector<std::string> ReadPieces(const std::string& path, int size = 260) {
     std::vector<std::string> pieces;
     TextFileReader reader;
     if (!reader.Open(path.c_str())) return pieces;
     std::vector<char> buf(size);
-    while (reader.Gets(buf.data(), size)) pieces.emplace_back(buf.data());
+    size_t length = 0, lineEnd = 0;
+    while (reader.Gets(buf.data(), size, &length, &lineEnd)) {
+        const std::string copied(buf.data(), length);
+        EXPECT_EQ(buf[length], '\0');
+        EXPECT_EQ(lineEnd, std::min(copied.find_first_of("\r\n"), length)) << copied;
+        pieces.emplace_back(buf.data());
+    }
     EXPECT_TRUE(reader.Eof());
     EXPECT_FALSE(reader.Error());
     return pieces;
@@ -97,7 +105,7 @@ const PieceCase kPieceCases[] = {
 class TextFilePieces : public testing::TestWithParam<PieceCase> {};
 
 TEST_P(TextFilePieces, MatchesTextModeFgets) {
-    kv_test::TempDir dir;
+    kvtest::TempFolder dir;
     const std::string path = dir.Write("in.nc", GetParam().bytes);
     EXPECT_EQ(ReadPieces(path), GetParam().pieces);
     EXPECT_EQ(ReferencePieces(GetParam().bytes), GetParam().pieces);
@@ -121,7 +129,7 @@ TEST(PlatformTextFile, LargeMixedFileMatchesReference) {
         else if (r < 41) bytes += std::string(400 + seed % 300, 'y');
         else bytes += static_cast<char>('a' + r % 26);
     }
-    kv_test::TempDir dir;
+    kvtest::TempFolder dir;
     const std::string path = dir.Write("mix.nc", bytes);
     EXPECT_EQ(ReadPieces(path), ReferencePieces(bytes));
     EXPECT_EQ(ReadPieces(path, 7), ReferencePieces(bytes, 7));
@@ -140,7 +148,7 @@ TEST(PlatformTextFile, CrLfSplitAcrossBlockBoundary) {
             bytes += std::string(boundary - 1 - bytes.size(), 'z');
             bytes += tail;
             bytes += "end\n";
-            kv_test::TempDir dir;
+            kvtest::TempFolder dir;
             const std::string path = dir.Write("edge.nc", bytes);
             EXPECT_EQ(ReadPieces(path), ReferencePieces(bytes)) << boundary << " " << tail;
             EXPECT_EQ(CountPieces(path), ReferencePieces(bytes).size()) << boundary << " " << tail;
@@ -149,7 +157,7 @@ TEST(PlatformTextFile, CrLfSplitAcrossBlockBoundary) {
 }
 
 TEST(PlatformTextFile, NulBytesArePassedOn) {
-    kv_test::TempDir dir;
+    kvtest::TempFolder dir;
     const std::string path = dir.Write("nul.nc", std::string("a\0b\n", 4));
     TextFileReader reader;
     ASSERT_TRUE(reader.Open(path.c_str()));
@@ -163,7 +171,7 @@ TEST(PlatformTextFile, NulBytesArePassedOn) {
 }
 
 TEST(PlatformTextFile, HugeLineStaysInsideTheBuffer) {
-    kv_test::TempDir dir;
+    kvtest::TempFolder dir;
     const size_t size = 10 * 1024 * 1024;
     const std::string path = dir.Write("long.nc", std::string(size, 'x') + "\n");
     TextFileReader reader;
@@ -182,7 +190,7 @@ TEST(PlatformTextFile, HugeLineStaysInsideTheBuffer) {
 }
 
 TEST(PlatformTextFile, EofOnlyWhenTheEndIsReached) {
-    kv_test::TempDir dir;
+    kvtest::TempFolder dir;
     TextFileReader reader;
     char buf[260];
 
@@ -201,7 +209,7 @@ TEST(PlatformTextFile, EofOnlyWhenTheEndIsReached) {
 }
 
 TEST(PlatformTextFile, RewindClearsEofAndReadsAgain) {
-    kv_test::TempDir dir;
+    kvtest::TempFolder dir;
     TextFileReader reader;
     ASSERT_TRUE(reader.Open(dir.Write("z.nc", "one\r\ntwo\x1Athree\n").c_str()));
     char buf[260];
@@ -217,7 +225,7 @@ TEST(PlatformTextFile, RewindClearsEofAndReadsAgain) {
 }
 
 TEST(PlatformTextFile, CountThenRewindAndRead) {
-    kv_test::TempDir dir;
+    kvtest::TempFolder dir;
     TextFileReader reader;
     ASSERT_TRUE(reader.Open(dir.Write("c.nc", "one\r\ntwo\nthree").c_str()));
     EXPECT_EQ(reader.CountPieces(260), 3u);
@@ -234,7 +242,7 @@ TEST(PlatformTextFile, CountThenRewindAndRead) {
 }
 
 TEST(PlatformTextFile, SmallBuffers) {
-    kv_test::TempDir dir;
+    kvtest::TempFolder dir;
     TextFileReader reader;
     ASSERT_TRUE(reader.Open(dir.Write("s.nc", "ab\n").c_str()));
     char buf[4] = "zzz";
@@ -247,11 +255,11 @@ TEST(PlatformTextFile, SmallBuffers) {
 }
 
 TEST(PlatformTextFile, OpenRefusesFoldersAndMissingFiles) {
-    kv_test::TempDir dir;
+    kvtest::TempFolder dir;
     TextFileReader reader;
     EXPECT_FALSE(reader.Open(dir.path().c_str()));
     EXPECT_FALSE(reader.IsOpen());
-    EXPECT_FALSE(reader.Open(dir.File("missing.nc").c_str()));
+    EXPECT_FALSE(reader.Open(dir.Path("missing.nc").c_str()));
     EXPECT_FALSE(reader.Open(nullptr));
     char buf[16];
     EXPECT_EQ(reader.Gets(buf, sizeof buf), nullptr);
