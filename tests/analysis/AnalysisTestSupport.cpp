@@ -1,50 +1,13 @@
 #include "tests/analysis/AnalysisTestSupport.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 namespace kvtest {
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kv_analysis_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code error;
-    // Give back permissions that a test took away, so everything can be removed.
-    for (auto it = std::filesystem::recursive_directory_iterator(m_path, error);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, error);
-    }
-    std::filesystem::remove_all(m_path, error);
-}
-
-std::wstring TempFolder::wpath() const { return std::wstring(m_path.begin(), m_path.end()); }
-
-std::string TempFolder::Write(const std::string& name, const std::string& bytes) const {
-    const std::string full = m_path + "/" + name;
-    std::ofstream out(full, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return full;
-}
 
 void CopyTestPlugin(const std::string& name, const std::string& folder, const std::string& fileName) {
     const std::string from = std::string(KV_TEST_PLUGIN_DIR) + "/" + name + ".so";
     const std::string to = folder + "/" + (fileName.empty() ? name + ".so" : fileName);
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-}
-
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 std::string LongProgram(int lineCount) {

@@ -1,4 +1,4 @@
-// Helpers of the analysis tests: temporary folders, files, test plug-ins and a list window.
+// Helpers of the analysis tests: test plug-ins, programs, records and a list window.
 #pragma once
 
 #include <atomic>
@@ -14,28 +14,9 @@
 
 namespace kvtest {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::wstring wpath() const;
-    // Writes bytes to the file name in this folder; returns its full path.
-    std::string Write(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::string m_path;
-};
-
 // Copies the built test plug-in `name` (without ".so") into folder as fileName.
 void CopyTestPlugin(const std::string& name, const std::string& folder,
                     const std::string& fileName = "");
-
-std::string ReadFileBytes(const std::string& path);
 
 // An NC file of lineCount lines, each a short feed move.
 std::string LongProgram(int lineCount);

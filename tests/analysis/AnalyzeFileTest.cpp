@@ -12,6 +12,7 @@
 #include "analysis/AnalyzeFile.h"
 #include "model/StopSignal.h"
 #include "tests/analysis/AnalysisTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ protected:
     // Appends the test plug-ins to the worker's list in the order given.
     void UsePlugins(std::initializer_list<const char*> names) {
         for (const char* name : names) {
-            const std::string sub = folder.path() + "/plugins_" + std::to_string(loaded.size());
-            std::filesystem::create_directory(sub);
+            const std::string sub = folder.Folder("plugins_" + std::to_string(loaded.size()));
             kvtest::CopyTestPlugin(name, sub);
             const size_t before = loaded.size();
             LoadPluginsFrom(std::wstring(sub.begin(), sub.end()), loaded);
@@ -80,13 +80,13 @@ const FileCase kFileCases[] = {
      L"ファイルなし", 1},
     {"Folder",
      [](const TempFolder& f) {
-         std::filesystem::create_directory(f.path() + "/dir.nc");
+         f.Folder("dir.nc");
          return std::string("dir.nc");
      },
      L"エラー", 1},
     {"Pipe",
      [](const TempFolder& f) {
-         ::mkfifo((f.path() + "/pipe.nc").c_str(), 0600);
+         ::mkfifo(f.Path("pipe.nc").c_str(), 0600);
          return std::string("pipe.nc");
      },
      L"エラー", 1},

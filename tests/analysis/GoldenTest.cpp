@@ -15,6 +15,7 @@
 #include "platform/Encoding.h"
 #include "tests/analysis/AnalysisTestSupport.h"
 #include "tests/support/GoldenFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST(GoldenMixedFolder, EveryRowEndsWithItsStatusAndFigures) {
             continue;
         if (first) params = own, first = false;
         const std::string file = golden["fileName"].get<std::string>();
-        std::filesystem::copy_file(std::string(KV_GOLDEN_DIR) + "/" + file, folder.path() + "/" + file);
+        std::filesystem::copy_file(std::string(KV_GOLDEN_DIR) + "/" + file, folder.Path(file));
         good.emplace_back(new AnalyzeItem(folder.wpath(), kv::AnsiToWide(file), 0), std::move(golden));
     }
     ASSERT_GE(good.size(), 3u);
@@ -141,9 +142,9 @@ TEST(GoldenMixedFolder, EveryRowEndsWithItsStatusAndFigures) {
     for (const Bad& b : bad) {
         const std::string name = b.file;
         if (name == "pipe.nc") {
-            ::mkfifo((folder.path() + "/" + name).c_str(), 0600);
+            ::mkfifo(folder.Path(name).c_str(), 0600);
         } else if (name == "folder.nc") {
-            std::filesystem::create_directory(folder.path() + "/" + name);
+            folder.Folder(name);
         } else if (name != "missing.nc") {
             const std::string path = folder.Write(name, b.bytes);
             if (name == "locked.nc") ::chmod(path.c_str(), 0);

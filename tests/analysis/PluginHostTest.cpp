@@ -8,6 +8,7 @@
 #include "analysis/PluginHost.h"
 #include "platform/FileSystem.h"
 #include "tests/analysis/AnalysisTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -56,11 +57,10 @@ TEST_F(PluginHost, KeepsExactlyTheLibrariesWithBothExportsInListingOrder) {
     folder.Write("empty.so", "");
     const std::string real = kvtest::ReadFileBytes(std::string(KV_TEST_PLUGIN_DIR) + "/FlagShort.so");
     folder.Write("truncated.so", real.substr(0, 64));  // the ELF header alone
-    std::filesystem::create_directory(folder.path() + "/folder.so");
-    CopyTestPlugin("FlagShort", folder.path() + "/folder.so", "inner.so");
+    CopyTestPlugin("FlagShort", folder.Folder("folder.so"), "inner.so");
     CopyTestPlugin("FlagShort", folder.path(), ".hidden.so");
     CopyTestPlugin("FlagShort", folder.path(), "FlagShort.so.bak");
-    ASSERT_EQ(::mkfifo((folder.path() + "/pipe.so").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(folder.Path("pipe.so").c_str(), 0600), 0);
 
     LoadPluginsFrom(folder.wpath(), entries);
 
@@ -112,7 +112,7 @@ TEST_F(PluginHost, TwoLibrariesWithTheSameCheckNameAreTwoEntries) {
 }
 
 TEST_F(PluginHost, MissingOrEmptyFolderGivesNoEntry) {
-    LoadPluginsFrom(folder.wpath() + L"/none", entries);
+    LoadPluginsFrom(folder.Path(L"none"), entries);
     EXPECT_TRUE(entries.empty());
     LoadPluginsFrom(folder.wpath(), entries);
     EXPECT_TRUE(entries.empty());

@@ -9,6 +9,7 @@
 #include "model/StopSignal.h"
 #include "platform/DynamicLibrary.h"
 #include "tests/analysis/AnalysisTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -229,11 +230,9 @@ TEST_F(Worker, ContinueCallbackFollowsTheStopEventDuringARun) {
 
 TEST_F(Worker, ThreadGivenUpAfterTheBoundsNeverReachesTheListOrTheRecordsAgain) {
     // A plug-in that hangs beyond the 5000 ms bound, on the first of two waiting rows.
-    const std::string sub = folder.path() + "/plugins";
-    std::filesystem::create_directory(sub);
-    kvtest::CopyTestPlugin("Stall", sub);
+    kvtest::CopyTestPlugin("Stall", folder.Folder("plugins"));
     std::vector<PluginEntry> plugins;
-    LoadPluginsFrom(std::wstring(sub.begin(), sub.end()), plugins);
+    LoadPluginsFrom(folder.Path(L"plugins"), plugins);
     ASSERT_EQ(plugins.size(), 1u);
     auto entered = reinterpret_cast<int (*)()>(kv::GetLibrarySymbol(plugins[0].module, "StallEntered"));
     auto release = reinterpret_cast<void (*)()>(kv::GetLibrarySymbol(plugins[0].module, "ReleaseStall"));

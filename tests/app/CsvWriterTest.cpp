@@ -5,10 +5,8 @@
 #include <sys/stat.h>
 
 #include <clocale>
-#include <fstream>
-#include <iterator>
 
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -32,11 +30,6 @@ const char kBanner[] =
 std::string Bytes(const kv::CsvSource& source) {
     return kv::EncodeCsvText(
         kv::BuildCsvText(source, L"Version 1.08.2008.0621", FixedTime()));
-}
-
-std::string ReadFile(const std::wstring& path) {
-    std::ifstream in(kv::ToNativePath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class CsvWriterTest : public ::testing::Test {
@@ -93,12 +86,12 @@ TEST_F(CsvWriterTest, LineFeedInsideATextIsWrittenAsCrLf) {
 TEST_F(CsvWriterTest, WriteCsvFileWritesTheFileAndReplacesAnOldOne) {
     kvtest::TempFolder tmp;
     const std::wstring path = tmp.Path(L"出力 \"list\".csv");
-    tmp.File(L"出力 \"list\".csv", std::string(5000, 'x'));
+    tmp.Write(L"出力 \"list\".csv", std::string(5000, 'x'));
     kv::CsvSource source;
     source.titles = {L"A"};
     ASSERT_EQ(kv::WriteCsvFile(path, source, L"Version 1.08.2008.0621"), 1);
     // The banner's time line is that of the writing; the rest is fixed.
-    std::string bytes = ReadFile(path);
+    std::string bytes = kvtest::ReadFileBytes(path);
     const size_t line3 = bytes.find("DATA : ");
     ASSERT_NE(line3, std::string::npos);
     EXPECT_EQ(bytes.substr(line3 + 7 + 19, 2), "\r\n");

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +28,7 @@
 #include "platform/Process.h"
 #include "resources/resource.h"
 #include "tests/app/GuiTestMain.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -54,11 +53,6 @@ wxAppConsole* CreateGuiTestApp() {
 }
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool RunUntil(const std::function<bool()>& done, int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -200,14 +194,14 @@ TEST(EndToEnd, AddAnalyseInspectAndExportTheFixtureFolder) {
 
     // CSV出力.
     command(ID_CSV_EXPORT);
-    const std::string written = ReadBytes(kv::ToNativePath(csvPath + L".csv"));
+    const std::string written = kvtest::ReadFileBytes(csvPath + L".csv");
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.substr(0, 4), "----");
     EXPECT_NE(written.find("\r\nDATA : "), std::string::npos);
-    const std::string expected = ReadBytes(std::string(kFixtures) + "/expected.csv");
+    const std::string expected = kvtest::ReadFileBytes(std::string(kFixtures) + "/expected.csv");
     const std::vector<int> identity = {0, 1, 2, 3, 4};
     EXPECT_EQ(Normalise(written, identity), Normalise(expected, checkOrder));
-    EXPECT_EQ(view->InitialDir, Tmp().Path() + L"/");
+    EXPECT_EQ(view->InitialDir, Tmp().wpath() + L"/");
     EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
                             [](const kv::ModalRequest& r) { return r.kind == kv::ModalRequest::MESSAGE; }),
               1);  // the end message, and nothing else

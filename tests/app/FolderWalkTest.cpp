@@ -10,7 +10,7 @@
 #include <clocale>
 #include <functional>
 
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -54,9 +54,9 @@ protected:
 };
 
 TEST_F(FolderWalkTest, ListHoldsOneRowMoreThanTheLimit) {
-    tmp.File(L"a.nc");
-    tmp.File(L"b.nc");
-    tmp.File(L"c.nc");
+    tmp.Write(L"a.nc");
+    tmp.Write(L"b.nc");
+    tmp.Write(L"c.nc");
     FakeList list(1000);
     EXPECT_EQ(Add(tmp.Path(L"a.nc"), list), 1);
     EXPECT_EQ(Add(tmp.Path(L"b.nc"), list), 0);
@@ -66,9 +66,9 @@ TEST_F(FolderWalkTest, ListHoldsOneRowMoreThanTheLimit) {
 }
 
 TEST_F(FolderWalkTest, FolderWalkStopsAtTheLimitWithOneMessage) {
-    tmp.File(L"d/a.nc");
-    tmp.File(L"d/b.nc");
-    tmp.File(L"d/c.nc");
+    tmp.Write(L"d/a.nc");
+    tmp.Write(L"d/b.nc");
+    tmp.Write(L"d/c.nc");
     FakeList list(1000);
     EXPECT_EQ(Add(tmp.Path(L"d"), list), 1);
     EXPECT_EQ(list.added.size(), 1u);
@@ -76,12 +76,12 @@ TEST_F(FolderWalkTest, FolderWalkStopsAtTheLimitWithOneMessage) {
 }
 
 TEST_F(FolderWalkTest, EachFolderReachedAtTheLimitShowsTheMessageOnce) {
-    tmp.File(L"top/one/a.nc");
-    tmp.File(L"top/one/b.nc");
-    tmp.File(L"top/one/c.nc");
-    tmp.File(L"top/two/d.nc");
-    tmp.File(L"top/two/e.nc");
-    tmp.File(L"top/three/readme.txt");
+    tmp.Write(L"top/one/a.nc");
+    tmp.Write(L"top/one/b.nc");
+    tmp.Write(L"top/one/c.nc");
+    tmp.Write(L"top/two/d.nc");
+    tmp.Write(L"top/two/e.nc");
+    tmp.Write(L"top/three/readme.txt");
     FakeList list(1000);
     EXPECT_EQ(Add(tmp.Path(L"top"), list), 1);
     EXPECT_EQ(list.added.size(), 1u);
@@ -91,8 +91,8 @@ TEST_F(FolderWalkTest, EachFolderReachedAtTheLimitShowsTheMessageOnce) {
 }
 
 TEST_F(FolderWalkTest, RefusedRowEndsTheWalkOfItsFolder) {
-    tmp.File(L"d/a.nc");
-    tmp.File(L"d/b.nc");
+    tmp.Write(L"d/a.nc");
+    tmp.Write(L"d/b.nc");
     FakeList list;
     list.refuse = true;
     int offered = 0;
@@ -114,7 +114,7 @@ class FileNameTest : public FolderWalkTest, public ::testing::WithParamInterface
 
 TEST_P(FileNameTest, ExtensionFilter) {
     const NameCase& c = GetParam();
-    tmp.File(c.name);
+    tmp.Write(c.name);
     options.anyExtNcFile = c.anyExt;
     FakeList list;
     EXPECT_EQ(Add(tmp.Path(c.name), list), 1);
@@ -122,7 +122,7 @@ TEST_P(FileNameTest, ExtensionFilter) {
 
     // A walk of the folder gives the same answer.
     FakeList walked;
-    EXPECT_EQ(Add(tmp.Path(), walked), 1);
+    EXPECT_EQ(Add(tmp.wpath(), walked), 1);
     EXPECT_EQ(walked.added.size(), c.added ? 1u : 0u);
 }
 
@@ -145,18 +145,18 @@ INSTANTIATE_TEST_SUITE_P(Names, FileNameTest, ::testing::ValuesIn(kNameCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(FolderWalkTest, EmptyExtensionListAdmitsNoFile) {
-    tmp.File(L"a.nc");
+    tmp.Write(L"a.nc");
     options.extensions.clear();
     FakeList list;
-    EXPECT_EQ(Add(tmp.Path(), list), 1);
+    EXPECT_EQ(Add(tmp.wpath(), list), 1);
     EXPECT_TRUE(list.added.empty());
 }
 
 TEST_F(FolderWalkTest, WalksSubFoldersDepthFirstIncludingHiddenOnes) {
-    tmp.File(L"d/a.nc");
-    tmp.File(L"d/sub/b.nc");
-    tmp.File(L"d/sub/deeper/c.nc");
-    tmp.File(L"d/.hidden/e.nc");
+    tmp.Write(L"d/a.nc");
+    tmp.Write(L"d/sub/b.nc");
+    tmp.Write(L"d/sub/deeper/c.nc");
+    tmp.Write(L"d/.hidden/e.nc");
     FakeList list;
     EXPECT_EQ(Add(tmp.Path(L"d"), list), 1);
     EXPECT_THAT(list.added,
@@ -171,8 +171,8 @@ TEST_F(FolderWalkTest, WalksSubFoldersDepthFirstIncludingHiddenOnes) {
 }
 
 TEST_F(FolderWalkTest, WithoutSubFoldersOnlyTheGivenFolderIsWalked) {
-    tmp.File(L"d/a.nc");
-    tmp.File(L"d/sub/b.nc");
+    tmp.Write(L"d/a.nc");
+    tmp.Write(L"d/sub/b.nc");
     options.treatSubFolder = false;
     FakeList list;
     EXPECT_EQ(Add(tmp.Path(L"d"), list), 1);
@@ -184,7 +184,7 @@ TEST_F(FolderWalkTest, WithoutSubFoldersOnlyTheGivenFolderIsWalked) {
 }
 
 TEST_F(FolderWalkTest, TrailingSlashGivesTheSameChildPaths) {
-    tmp.File(L"d/a.nc");
+    tmp.Write(L"d/a.nc");
     FakeList plain, slashed;
     Add(tmp.Path(L"d"), plain);
     Add(tmp.Path(L"d/"), slashed);
@@ -193,7 +193,7 @@ TEST_F(FolderWalkTest, TrailingSlashGivesTheSameChildPaths) {
 }
 
 TEST_F(FolderWalkTest, SameFileTwiceGivesTwoRows) {
-    tmp.File(L"a.nc");
+    tmp.Write(L"a.nc");
     FakeList list;
     Add(tmp.Path(L"a.nc"), list);
     Add(tmp.Path(L"a.nc"), list);
@@ -209,11 +209,11 @@ TEST_F(FolderWalkTest, MissingPathGivesZeroWithoutMessage) {
 }
 
 TEST_F(FolderWalkTest, SymbolicLinkLoopsAreNotEnteredAgain) {
-    tmp.File(L"d/a.nc");
-    tmp.File(L"d/sub/b.nc");
+    tmp.Write(L"d/a.nc");
+    tmp.Write(L"d/sub/b.nc");
     tmp.Link(L"d/self", ".");
     tmp.Link(L"d/sub/up", "..");
-    tmp.File(L"other/c.nc");
+    tmp.Write(L"other/c.nc");
     tmp.Link(L"d/sub/other", "../../other");  // a link to a folder outside is followed
     FakeList list;
     EXPECT_EQ(Add(tmp.Path(L"d"), list), 1);
@@ -225,7 +225,7 @@ TEST_F(FolderWalkTest, DanglingLinkDoesNotCutTheWalkShort) {
     std::vector<std::wstring> expected;
     for (int i = 0; i < 8; ++i) {
         const std::wstring name = L"d/f" + std::to_wstring(i) + L".nc";
-        tmp.File(name);
+        tmp.Write(name);
         expected.push_back(tmp.Path(name));
     }
     tmp.Link(L"d/broken.nc", "nowhere.nc");
@@ -235,7 +235,7 @@ TEST_F(FolderWalkTest, DanglingLinkDoesNotCutTheWalkShort) {
 }
 
 TEST_F(FolderWalkTest, EntriesThatVanishDuringTheWalkAreLeftOut) {
-    for (int i = 0; i < 8; ++i) tmp.File(L"d/f" + std::to_wstring(i) + L".nc");
+    for (int i = 0; i < 8; ++i) tmp.Write(L"d/f" + std::to_wstring(i) + L".nc");
     FakeList list;
     std::vector<std::wstring> removed;
     // Each insertion removes one file that has not been added yet.
@@ -261,7 +261,7 @@ TEST_F(FolderWalkTest, EntriesThatVanishDuringTheWalkAreLeftOut) {
 }
 
 TEST_F(FolderWalkTest, PipesAreNotRows) {
-    tmp.File(L"d/a.nc");
+    tmp.Write(L"d/a.nc");
     ASSERT_EQ(mkfifo(kv::ToNativePath(tmp.Path(L"d/pipe.nc")).c_str(), 0644), 0);
     FakeList list;
     EXPECT_EQ(Add(tmp.Path(L"d"), list), 1);
@@ -269,9 +269,9 @@ TEST_F(FolderWalkTest, PipesAreNotRows) {
 }
 
 TEST_F(FolderWalkTest, UnreadableFolderIsPassedOver) {
-    tmp.File(L"d/a.nc");
-    tmp.File(L"d/locked/b.nc");
-    tmp.File(L"d/z/c.nc");
+    tmp.Write(L"d/a.nc");
+    tmp.Write(L"d/locked/b.nc");
+    tmp.Write(L"d/z/c.nc");
     ASSERT_EQ(chmod(kv::ToNativePath(tmp.Path(L"d/locked")).c_str(), 0), 0);
     const int rows = kvtest::RunUnprivileged([&] {
         FakeList list;

@@ -14,7 +14,7 @@
 #include "app/DialogOption.h"
 #include "app/ModalSeam.h"
 #include "resources/resource.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/app/ViewTestApp.h"
 
 namespace {
@@ -63,7 +63,7 @@ protected:
         static_cast<wxTextCtrl*>(edit)->ChangeValue(text);
     }
     void AddRows(int count, const std::string& program = "G01 X1. F100\n") {
-        files.File(L"a.nc", program);
+        files.Write(L"a.nc", program);
         for (int i = 0; i < count; ++i) ASSERT_GE(View().InsertFileItem(files.Path(L"a.nc")), 0);
     }
     std::vector<std::wstring> Statuses() const {

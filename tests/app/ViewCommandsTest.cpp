@@ -5,9 +5,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +23,7 @@
 #include "app/ModalSeam.h"
 #include "platform/Process.h"
 #include "resources/resource.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/app/ViewTestApp.h"
 
 namespace {
@@ -41,11 +39,6 @@ bool RunUntil(const std::function<bool()>& done, int milliseconds = 5000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return done();
-}
-
-std::string ReadFile(const std::wstring& path) {
-    std::ifstream in(kv::ToNativePath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class ViewCommandsTest : public ::testing::Test {
@@ -89,7 +82,7 @@ protected:
         return out;
     }
     void FillRows(int count) {
-        files->File(L"fill.nc");
+        files->Write(L"fill.nc");
         for (int i = 0; i < count; ++i) ASSERT_GE(View().InsertFileItem(files->Path(L"fill.nc")), 0);
     }
     // Rows whose files take the worker a while, so that a run is still going when a command
@@ -97,7 +90,7 @@ protected:
     void AddSlowRows(int count) {
         std::string program;
         for (int i = 0; i < 200000; ++i) program += "G01 X" + std::to_string(i % 100) + ". F100\n";
-        files->File(L"slow.nc", program);
+        files->Write(L"slow.nc", program);
         for (int i = 0; i < count; ++i) ASSERT_GE(View().InsertFileItem(files->Path(L"slow.nc")), 0);
     }
     void StartAndExpectRunning() {
@@ -124,7 +117,7 @@ kv::ModalAnswer Paths(std::initializer_list<std::wstring> paths, int code = wxID
 // --- Adding files and folders ------------------------------------------------------------------
 
 TEST_F(ViewCommandsTest, InsertedRowWaitsWithFolderAndFileName) {
-    files->File(L"d/a b.nc");
+    files->Write(L"d/a b.nc");
     const int row = View().InsertFileItem(files->Path(L"d/a b.nc"));
     ASSERT_EQ(row, 0);
     const AnalyzeItem* item = View().GetRowItem(0);
@@ -137,9 +130,9 @@ TEST_F(ViewCommandsTest, InsertedRowWaitsWithFolderAndFileName) {
 
 TEST_F(ViewCommandsTest, FileCommandAddsTheChosenFilesUpToTheLimit) {
     FillRows(1000);
-    files->File(L"x/a.nc");
-    files->File(L"x/b.nc");
-    files->File(L"x/c.nc");
+    files->Write(L"x/a.nc");
+    files->Write(L"x/b.nc");
+    files->Write(L"x/c.nc");
     answer = [&](const kv::ModalRequest& r) {
         if (r.kind == kv::ModalRequest::OPEN_FILES)
             return Paths({files->Path(L"x/a.nc"), files->Path(L"x/b.nc"), files->Path(L"x/c.nc")});
@@ -158,7 +151,7 @@ TEST_F(ViewCommandsTest, FileCommandAddsTheChosenFilesUpToTheLimit) {
 }
 
 TEST_F(ViewCommandsTest, FileCommandTakesTheFolderAgainAfterARefusedFile) {
-    files->File(L"y/b.nc");
+    files->Write(L"y/b.nc");
     View().AnyExtNcFile = 1;
     answer = [&](const kv::ModalRequest& r) {
         EXPECT_EQ(r.wildcard, wxString(L"NC ファイル (*.*)|*"));
@@ -170,7 +163,7 @@ TEST_F(ViewCommandsTest, FileCommandTakesTheFolderAgainAfterARefusedFile) {
 }
 
 TEST_F(ViewCommandsTest, CancelledDialogsChangeNothing) {
-    files->File(L"a.nc");
+    files->Write(L"a.nc");
     answer = [&](const kv::ModalRequest&) { return Paths({files->Path(L"a.nc")}, wxID_CANCEL); };
     AddSlowRows(2);
     StartAndExpectRunning();
@@ -183,9 +176,9 @@ TEST_F(ViewCommandsTest, CancelledDialogsChangeNothing) {
 }
 
 TEST_F(ViewCommandsTest, FolderCommandOpensAtTheInitialFolderAndWalksTheChoice) {
-    files->File(L"d/a.nc");
-    files->File(L"d/sub/b.nc");
-    files->File(L"d/c.txt");
+    files->Write(L"d/a.nc");
+    files->Write(L"d/sub/b.nc");
+    files->Write(L"d/c.txt");
     answer = [&](const kv::ModalRequest& r) {
         EXPECT_EQ(r.kind, kv::ModalRequest::FOLDER);
         EXPECT_EQ(r.initialDir, "/start/");
@@ -199,9 +192,9 @@ TEST_F(ViewCommandsTest, FolderCommandOpensAtTheInitialFolderAndWalksTheChoice) 
 }
 
 TEST_F(ViewCommandsTest, DropTakesTheFirstItemsFolderEvenWhenItIsRefused) {
-    files->File(L"p/readme.txt");
-    files->File(L"p/q/a.nc");
-    files->File(L"p/q/r/b.nc");
+    files->Write(L"p/readme.txt");
+    files->Write(L"p/q/a.nc");
+    files->Write(L"p/q/r/b.nc");
     wxArrayString dropped;
     dropped.Add(files->Path(L"p/readme.txt"));
     dropped.Add(files->Path(L"p/q"));
@@ -224,7 +217,7 @@ TEST_F(ViewCommandsTest, DropWhileRunningRestartsWithTheNewRowsWaiting) {
     StartAndExpectRunning();
     // Held, so that a new worker's event cannot take the old one's place.
     const auto before = View().m_pWorker->stopEvent;
-    files->File(L"new.nc");
+    files->Write(L"new.nc");
     wxArrayString dropped;
     dropped.Add(files->Path(L"new.nc"));
     View().AddDroppedPaths(dropped);
@@ -234,8 +227,8 @@ TEST_F(ViewCommandsTest, DropWhileRunningRestartsWithTheNewRowsWaiting) {
 }
 
 TEST_F(ViewCommandsTest, CommandLinePathsAreAddedWithoutStoppingOrMessages) {
-    files->File(L"with space/a.nc");
-    files->File(L"日本語/b.NC");
+    files->Write(L"with space/a.nc");
+    files->Write(L"日本語/b.NC");
     std::string program = "/opt/kavrel/Kavrel", missing = kv::ToNativePath(files->Path(L"gone.nc")),
                 spaced = kv::ToNativePath(files->Path(L"with space/a.nc")),
                 japanese = kv::ToNativePath(files->Path(L"日本語"));
@@ -361,15 +354,16 @@ TEST_F(ViewCommandsTest, OptionsWithChangedSettingsRestartARun) {
 // A program that writes each of its arguments on a line of `out`.
 std::wstring RecorderScript(kvtest::TempFolder& folder, const std::wstring& name,
                             const std::wstring& out) {
-    folder.File(name, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + kv::ToNativePath(out) + ".tmp'\nmv '" +
-                          kv::ToNativePath(out) + ".tmp' '" + kv::ToNativePath(out) + "'\n");
+    folder.Write(name, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + kv::ToNativePath(out) +
+                           ".tmp'\nmv '" + kv::ToNativePath(out) + ".tmp' '" + kv::ToNativePath(out) +
+                           "'\n");
     chmod(kv::ToNativePath(folder.Path(name)).c_str(), 0755);
     return folder.Path(name);
 }
 
 TEST_F(ViewCommandsTest, OpenFileStartsTheToolWithTheFirstSelectedRowsPath) {
-    files->File(L"nc dir/first \"q\" 1.nc");
-    files->File(L"nc dir/second.nc");
+    files->Write(L"nc dir/first \"q\" 1.nc");
+    files->Write(L"nc dir/second.nc");
     View().InsertFileItem(files->Path(L"nc dir/first \"q\" 1.nc"));
     View().InsertFileItem(files->Path(L"nc dir/second.nc"));
     const std::wstring out = files->Path(L"args.txt");
@@ -377,11 +371,12 @@ TEST_F(ViewCommandsTest, OpenFileStartsTheToolWithTheFirstSelectedRowsPath) {
     Select({1, 0});
     Command(ID_OPEN_FILE);
     ASSERT_TRUE(RunUntil([&] { return kv::PathExists(out); }));
-    EXPECT_EQ(ReadFile(out), kv::ToNativePath(files->Path(L"nc dir/first \"q\" 1.nc")) + "\n");
+    EXPECT_EQ(kvtest::ReadFileBytes(out),
+              kv::ToNativePath(files->Path(L"nc dir/first \"q\" 1.nc")) + "\n");
 }
 
 TEST_F(ViewCommandsTest, OpenFileWithoutAToolUsesTheDesktopOpener) {
-    files->File(L"a.nc");
+    files->Write(L"a.nc");
     View().InsertFileItem(files->Path(L"a.nc"));
     const std::wstring out = files->Path(L"opened.txt");
     RecorderScript(*files, L"bin/xdg-open", out);
@@ -391,7 +386,7 @@ TEST_F(ViewCommandsTest, OpenFileWithoutAToolUsesTheDesktopOpener) {
     Command(ID_OPEN_FILE);
     setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(RunUntil([&] { return kv::PathExists(out); }));
-    EXPECT_EQ(ReadFile(out), kv::ToNativePath(files->Path(L"a.nc")) + "\n");
+    EXPECT_EQ(kvtest::ReadFileBytes(out), kv::ToNativePath(files->Path(L"a.nc")) + "\n");
 }
 
 TEST_F(ViewCommandsTest, OpenFileAndDetailDoNothingWithoutSelection) {
@@ -406,8 +401,8 @@ TEST_F(ViewCommandsTest, OpenFileAndDetailDoNothingWithoutSelection) {
 }
 
 TEST_F(ViewCommandsTest, CheckDetailShowsTheFirstSelectedRowsDetailWithTheCaretAtTheStart) {
-    files->File(L"a.nc");
-    files->File(L"b.nc");
+    files->Write(L"a.nc");
+    files->Write(L"b.nc");
     View().InsertFileItem(files->Path(L"a.nc"));
     View().InsertFileItem(files->Path(L"b.nc"));
     View().GetRowItem(0)->detail = L"--360度円弧--\r\n00003 | G17\tG02 I5.\r\n";
@@ -485,7 +480,7 @@ TEST_F(ViewCommandsTest, CsvOfAnEmptyListHoldsTheTitlesOfTheShownColumns) {
         return Paths({files->Path(L"out/empty list")});  // ".csv" is appended
     };
     Command(ID_CSV_EXPORT);
-    const std::string bytes = ReadFile(path);
+    const std::string bytes = kvtest::ReadFileBytes(path);
     // The 11 default columns, in CP932.
     const std::string expected =
         "-----\r\nGenerated by Kavrel - Version 0.00.0000.0000\r\n-----\r\n"
@@ -500,11 +495,11 @@ TEST_F(ViewCommandsTest, CsvOfAnEmptyListHoldsTheTitlesOfTheShownColumns) {
 }
 
 TEST_F(ViewCommandsTest, CsvRowsShowTheCellsOfWaitingRows) {
-    files->File(L"d/a.nc");
+    files->Write(L"d/a.nc");
     View().InsertFileItem(files->Path(L"d/a.nc"));
     const std::wstring path = files->Path(L"rows.csv");
     ASSERT_EQ(View().WriteCsv(path), 1);
-    const std::string bytes = ReadFile(path);
+    const std::string bytes = kvtest::ReadFileBytes(path);
     const std::string row = "\"" + kv::ToNativePath(files->Path(L"d")) +
                             "\",\"a.nc\",\"\x89\xf0\x90\xcd\x91\xd2\x82\xbf\",";
     EXPECT_NE(bytes.find("\r\n" + row), std::string::npos) << bytes;

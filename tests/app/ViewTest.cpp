@@ -2,9 +2,7 @@
 // cells, sorting and colours as the list shows them, and the start and pause of the analysis.
 #include <cfloat>
 #include <chrono>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,23 +21,11 @@
 #include "platform/Encoding.h"
 #include "platform/FileSystem.h"
 #include "resources/resource.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 const std::wstring kPluginFolder = kv::FromNativePath(KV_BUILD_DIR "/plugins");
-
-std::string ReadFile(const std::wstring& path) {
-    std::ifstream in(kv::ToNativePath(path), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::wstring& path, const std::string& text) {
-    std::ofstream out(kv::ToNativePath(path), std::ios::binary);
-    out << text;
-}
 
 // Runs the event loop until done() holds or the time is up; true when it holds.
 template <class Done>
@@ -158,7 +144,7 @@ TEST_F(ViewWindowTest, FirstRunShowsTheDefaultColumnsAndWritesEveryKey) {
     for (const ColumnEntry& column : kv::BuildColumnTable(plugins)) {
         expected += L"表示列_" + column.title + L"=" + std::to_wstring(column.visible) + L"\n";
     }
-    std::string text = ReadFile(m_settings);
+    std::string text = kvtest::ReadFileBytes(m_settings);
     // The line ends are the INI layer's; compare the lines.
     std::string lf;
     for (char c : text)
@@ -170,23 +156,23 @@ TEST_F(ViewWindowTest, FirstRunShowsTheDefaultColumnsAndWritesEveryKey) {
 }
 
 TEST_F(ViewWindowTest, SettingsReadRules) {
-    WriteFile(m_settings,
-              "[Settings]\n"
-              "InitialDir=\n"
-              "TreatSubFolder=0\n"
-              "OpenFileTool=/usr/bin/gedit\n"
-              "MachiningStartPoint[1]=-1e39\n"
-              "MachiningStartPoint[2]=  50.5mm\n"
-              "RapidFeedrate=abc\n"
-              "LeastInputIncrement=\n"
-              "SpeedBound[0]=0.0000001\n"
-              "TimeFormat=5\n"
-              "NcFileFilter=*.NC;*.TAP nc\n"
-              "最大Z違反_最大Z=55.5\n"
-              "表示列_フォルダ名=0\n"
-              "表示列_G01[z]=2\n"
-              "表示列_G01[Z]=0\n"
-              "表示列_最大Z違反=0\n");
+    m_folder.Write(L"Kavrel.ini",
+                   "[Settings]\n"
+                   "InitialDir=\n"
+                   "TreatSubFolder=0\n"
+                   "OpenFileTool=/usr/bin/gedit\n"
+                   "MachiningStartPoint[1]=-1e39\n"
+                   "MachiningStartPoint[2]=  50.5mm\n"
+                   "RapidFeedrate=abc\n"
+                   "LeastInputIncrement=\n"
+                   "SpeedBound[0]=0.0000001\n"
+                   "TimeFormat=5\n"
+                   "NcFileFilter=*.NC;*.TAP nc\n"
+                   "最大Z違反_最大Z=55.5\n"
+                   "表示列_フォルダ名=0\n"
+                   "表示列_G01[z]=2\n"
+                   "表示列_G01[Z]=0\n"
+                   "表示列_最大Z違反=0\n");
     ASSERT_TRUE(Open());
     EXPECT_EQ(m_view->InitialDir, L"");
     EXPECT_EQ(m_view->TreatSubFolder, 0);
@@ -221,7 +207,7 @@ TEST_F(ViewWindowTest, SettingsReadRules) {
     m_view->LeastInputIncrement = 0.0000004f;
     m_view->m_extensions.clear();
     Close();
-    const std::string text = ReadFile(m_settings);
+    const std::string text = kvtest::ReadFileBytes(m_settings);
     EXPECT_NE(text.find("LeastInputIncrement=0.000000"), std::string::npos);
     EXPECT_NE(text.find("NcFileFilter=\n"), std::string::npos);
     EXPECT_NE(text.find("SpeedBound[0]=0.000000"), std::string::npos);
@@ -412,12 +398,9 @@ TEST_F(AnalysisStateTest, StartIsDisabledWhileTheRunAndItsEndMessageLast) {
 
 TEST_F(AnalysisStateTest, PauseStopsAndALaterStartAnalysesTheRowsThatWait) {
     // A long file keeps the worker busy long enough to be paused.
-    const std::wstring big = m_folder.Path(L"big.nc");
-    {
-        std::string text = "G90 G01 F1000\n";
-        for (int i = 0; i < 200000; ++i) text += "X" + std::to_string(i % 100) + " Y1.5\n";
-        WriteFile(big, text);
-    }
+    std::string text = "G90 G01 F1000\n";
+    for (int i = 0; i < 200000; ++i) text += "X" + std::to_string(i % 100) + " Y1.5\n";
+    const std::wstring big = m_folder.Write(L"big.nc", text);
     ASSERT_TRUE(Open());
     for (int i = 0; i < 20; ++i) AddRow(big);
     kv::SetModalHandler([](const kv::ModalRequest&) { return kv::ModalAnswer{}; });

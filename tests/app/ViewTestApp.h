@@ -12,7 +12,7 @@
 #include "app/KavrelView.h"
 #include "platform/Process.h"
 #include "tests/app/GuiTestMain.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

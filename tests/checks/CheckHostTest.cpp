@@ -2,7 +2,6 @@
 // build's plug-in folder, then run on programs that the host's reader made from NC files, so every
 // cast inside a plug-in works on the host's objects.
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include "tests/support/GoldenFiles.h"
+#include "tests/support/TempFolder.h"
 
 #include "analysis/PluginHost.h"
 #include "model/KvNcCode.h"
@@ -195,9 +193,7 @@ TEST(HostRandomFiles, ChecksMatchAnIndependentComputation) {
     auto pick = [&random](const auto& list) {
         return list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)];
     };
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("kv_checks_random_" + std::to_string(::getpid()) + ".nc"))
-                                 .string();
+    kvtest::TempFolder folder;
     for (int round = 0; round < 30; ++round) {
         std::ostringstream text;
         const int lines = std::uniform_int_distribution<int>(1, 80)(random);
@@ -209,10 +205,7 @@ TEST(HostRandomFiles, ChecksMatchAnIndependentComputation) {
             }
             text << ' ' << pick(feeds) << (line % 7 == 3 ? " (note)" : "") << '\n';
         }
-        {
-            std::ofstream out(path, std::ios::binary);
-            out << text.str();
-        }
+        const std::string path = folder.Write("random.nc", text.str());
         CKvNcCodePtrArray program;
         ReadProgram(path, program);
         for (const Expected& e : kChecks) {
@@ -224,7 +217,6 @@ TEST(HostRandomFiles, ChecksMatchAnIndependentComputation) {
                 << e.library << " " << reference << " on\n" << text.str();
         }
     }
-    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "platform/FileSystem.h"
 
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
@@ -69,13 +67,13 @@ protected:
         ASSERT_FALSE(m_dir.path().empty());
         m_root = FromNativePath(m_dir.path());
     }
-    kv_test::TempDir m_dir;
+    kvtest::TempFolder m_dir;
     std::wstring m_root;
 };
 
 TEST_F(PlatformFileSystemDir, FileKinds) {
     m_dir.Write("a.nc", "x");
-    ASSERT_EQ(mkdir(m_dir.File("sub").c_str(), 0755), 0);
+    m_dir.Folder("sub");
     EXPECT_EQ(GetFileKind(m_root + L"/a.nc"), FILE_KIND_FILE);
     EXPECT_EQ(GetFileKind(m_root + L"/sub"), FILE_KIND_DIRECTORY);
     EXPECT_EQ(GetFileKind(m_root + L"/missing"), FILE_KIND_NONE);
@@ -128,9 +126,9 @@ TEST_F(PlatformFileSystemDir, NonUtf8NameRoundTrips) {
 }
 
 TEST_F(PlatformFileSystemDir, FileIdentity) {
-    ASSERT_EQ(mkdir(m_dir.File("a").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(m_dir.File("b").c_str(), 0755), 0);
-    ASSERT_EQ(symlink(m_dir.File("a").c_str(), m_dir.File("link").c_str()), 0);
+    m_dir.Folder("a");
+    m_dir.Folder("b");
+    m_dir.Link("link", m_dir.Path("a"));
     unsigned long long devA, inoA, devB, inoB, devL, inoL;
     ASSERT_TRUE(GetFileIdentity(m_root + L"/a", &devA, &inoA));
     ASSERT_TRUE(GetFileIdentity(m_root + L"/b", &devB, &inoB));

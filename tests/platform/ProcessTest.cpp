@@ -1,7 +1,7 @@
 #include "platform/Process.h"
 
 #include "platform/FileSystem.h"
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -95,9 +95,9 @@ bool WaitForFile(const std::string& path) {
 }
 
 TEST(PlatformProcess, StartsWithoutShellAndLeavesNoZombie) {
-    kv_test::TempDir dir;
-    const std::string spaced = dir.File("a b.txt");
-    const std::string literal = dir.File("$HOME;x");
+    kvtest::TempFolder dir;
+    const std::string spaced = dir.Path("a b.txt");
+    const std::string literal = dir.Path("$HOME;x");
     const std::wstring line = L"touch \"" + FromNativePath(spaced) + L"\" \"" +
                               FromNativePath(literal) + L"\"";
     ASSERT_TRUE(StartProcess(line));

@@ -1,7 +1,7 @@
 #include "platform/Profile.h"
 
 #include "platform/FileSystem.h"
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ class PlatformProfileBase {
 protected:
     PlatformProfileBase() { std::setlocale(LC_ALL, "C.UTF-8"); }
     std::wstring Ini(const std::string& name = "Kavrel.ini") const {
-        return FromNativePath(m_dir.File(name));
+        return FromNativePath(m_dir.Path(name));
     }
-    kv_test::TempDir m_dir;
+    kvtest::TempFolder m_dir;
 };
 
 struct ReadCase {
@@ -177,7 +177,7 @@ TEST_P(PlatformProfileWrite, WriteProfileString) {
     const WriteCase& c = GetParam();
     if (c.before) m_dir.Write("Kavrel.ini", *c.before);
     ASSERT_TRUE(WriteProfileString(Ini(), c.section, c.key, c.value));
-    EXPECT_EQ(kv_test::TempDir::Read(m_dir.File("Kavrel.ini")), c.after);
+    EXPECT_EQ(kvtest::ReadFileBytes(m_dir.Path("Kavrel.ini")), c.after);
     EXPECT_EQ(GetProfileString(Ini(), c.section, c.key, L"DEF"), c.value);
 }
 
@@ -210,7 +210,7 @@ TEST_F(PlatformProfile, FileKeysThatDifferInCaseAreTwoKeys) {
     EXPECT_TRUE(file.SetString(L"Settings", L"InitialDir", L"/data/"));
     EXPECT_TRUE(file.SetString(L"Settings", L"InitialDir", L"/other/"));
     ASSERT_TRUE(file.Save(Ini()));
-    EXPECT_EQ(kv_test::TempDir::Read(m_dir.File("Kavrel.ini")),
+    EXPECT_EQ(kvtest::ReadFileBytes(m_dir.Path("Kavrel.ini")),
               "[Settings]\n" + kTotalMinX + "=1\n" + kTotalMaxX + "=0\nInitialDir=/other/\n");
 
     ProfileFile again;
@@ -242,7 +242,7 @@ TEST_F(PlatformProfile, FileReadsAndWritesManyKeysInOnePass) {
     EXPECT_TRUE(file.SetString(L"Settings", L"New", L"1"));
     EXPECT_TRUE(file.SetString(L"other", L"Key", L"yes"));
     ASSERT_TRUE(file.Save(Ini()));
-    EXPECT_EQ(kv_test::TempDir::Read(m_dir.File("Kavrel.ini")),
+    EXPECT_EQ(kvtest::ReadFileBytes(m_dir.Path("Kavrel.ini")),
               "; comment\r\n[other]\r\nKey=yes\r\n[SETTINGS]\r\n  key = \"quoted value\" \r\n"
               "Number= -12abc\r\nEmpty=\r\n" + kTotal + "[z]=2\r\nNew=1\r\n");
 }
@@ -260,7 +260,7 @@ TEST_F(PlatformProfile, RefusesWhatCannotBeReadBack) {
     EXPECT_FALSE(WriteProfileString(Ini(), L"S]", L"k", L"1"));
     EXPECT_FALSE(WriteProfileString(Ini(), L"", L"k", L"1"));
     EXPECT_FALSE(WriteProfileString(Ini(), L"S", L" ", L"1"));
-    EXPECT_EQ(kv_test::TempDir::Read(m_dir.File("Kavrel.ini")), "[S]\nk=1\n");
+    EXPECT_EQ(kvtest::ReadFileBytes(m_dir.Path("Kavrel.ini")), "[S]\nk=1\n");
 
     ProfileFile file;
     ASSERT_TRUE(file.Load(Ini()));
@@ -268,7 +268,7 @@ TEST_F(PlatformProfile, RefusesWhatCannotBeReadBack) {
     EXPECT_FALSE(file.SetString(L"S", L"k", L"1\r[T]"));
     EXPECT_FALSE(file.SetInt(L"S\nT", L"k", 1));
     ASSERT_TRUE(file.Save(Ini()));
-    EXPECT_EQ(kv_test::TempDir::Read(m_dir.File("Kavrel.ini")), "[S]\nk=1\n");
+    EXPECT_EQ(kvtest::ReadFileBytes(m_dir.Path("Kavrel.ini")), "[S]\nk=1\n");
 }
 
 TEST_F(PlatformProfile, MissingFolderFailsToWrite) {
@@ -278,27 +278,27 @@ TEST_F(PlatformProfile, MissingFolderFailsToWrite) {
 }
 
 TEST_F(PlatformProfile, FolderNamedAsFileReadsDefaultsAndFailsToWrite) {
-    ASSERT_EQ(mkdir(m_dir.File("Kavrel.ini").c_str(), 0755), 0);
+    m_dir.Folder("Kavrel.ini");
     EXPECT_EQ(GetProfileString(Ini(), L"S", L"k", L"d"), L"d");
     EXPECT_FALSE(WriteProfileString(Ini(), L"S", L"k", L"1"));
 }
 
 TEST_F(PlatformProfile, WritesThroughASymbolicLink) {
     m_dir.Write("real.ini", "[S]\nk=1\n");
-    ASSERT_EQ(symlink(m_dir.File("real.ini").c_str(), m_dir.File("Kavrel.ini").c_str()), 0);
+    m_dir.Link("Kavrel.ini", m_dir.Path("real.ini"));
     ASSERT_TRUE(WriteProfileString(Ini(), L"S", L"k", L"2"));
-    EXPECT_EQ(kv_test::TempDir::Read(m_dir.File("real.ini")), "[S]\nk=2\n");
+    EXPECT_EQ(kvtest::ReadFileBytes(m_dir.Path("real.ini")), "[S]\nk=2\n");
     struct stat st;
-    ASSERT_EQ(lstat(m_dir.File("Kavrel.ini").c_str(), &st), 0);
+    ASSERT_EQ(lstat(m_dir.Path("Kavrel.ini").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(PlatformProfile, KeepsThePermissionsOfTheFile) {
     m_dir.Write("Kavrel.ini", "[S]\nk=1\n");
-    ASSERT_EQ(chmod(m_dir.File("Kavrel.ini").c_str(), 0640), 0);
+    ASSERT_EQ(chmod(m_dir.Path("Kavrel.ini").c_str(), 0640), 0);
     ASSERT_TRUE(WriteProfileString(Ini(), L"S", L"k", L"2"));
     struct stat st;
-    ASSERT_EQ(stat(m_dir.File("Kavrel.ini").c_str(), &st), 0);
+    ASSERT_EQ(stat(m_dir.Path("Kavrel.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
@@ -310,12 +310,12 @@ TEST_F(PlatformProfile, ReadOnlyFolderFailsAndKeepsTheFile) {
     EXPECT_FALSE(WriteProfileString(Ini(), L"S", L"k", L"2"));
     EXPECT_FALSE(WriteProfileString(Ini("new.ini"), L"S", L"k", L"2"));
     chmod(m_dir.path().c_str(), 0755);
-    EXPECT_EQ(kv_test::TempDir::Read(m_dir.File("Kavrel.ini")), "[S]\nk=1\n");
+    EXPECT_EQ(kvtest::ReadFileBytes(m_dir.Path("Kavrel.ini")), "[S]\nk=1\n");
 }
 
 TEST_F(PlatformProfile, UnreadableOrReadOnlyFile) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
-    const std::string path = m_dir.File("Kavrel.ini");
+    const std::string path = m_dir.Path("Kavrel.ini");
     m_dir.Write("Kavrel.ini", "[S]\nk=1\n");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     EXPECT_FALSE(WriteProfileString(Ini(), L"S", L"k", L"2"));
@@ -334,7 +334,7 @@ TEST_F(PlatformProfile, UnreadableOrReadOnlyFile) {
     EXPECT_TRUE(unreadable.SetInt(L"S", L"k", 2));
     EXPECT_FALSE(unreadable.Save(Ini()));
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-    EXPECT_EQ(kv_test::TempDir::Read(path), "[S]\nk=1\n");
+    EXPECT_EQ(kvtest::ReadFileBytes(path), "[S]\nk=1\n");
 }
 
 }  // namespace
