@@ -143,9 +143,23 @@ void ParseAndMeasure(benchmark::State& state, void (*measure)(const CKvNcCodePtr
 void BM_ParseAndMeasure(benchmark::State& state) { ParseAndMeasure(state, MeasureFused); }
 void BM_ParseAndMeasureSix(benchmark::State& state) { ParseAndMeasure(state, MeasureSix); }
 
+// The one-pass measurement alone, on a program read once: for working on the measurement.
+void BM_MeasureOnly(benchmark::State& state) {
+    CKvNcCodePtrArray program;
+    SetArcTolerance(program, 0.0f);
+    if (ParseNcFile(BenchFilePath().c_str(), &program) != 1) {
+        state.SkipWithError("the benchmark file could not be read");
+        return;
+    }
+    for (auto _ : state) MeasureFused(program);
+    state.SetItemsProcessed(static_cast<long long>(state.iterations()) *
+                            static_cast<long long>(program.size()));
+}
+
 BENCHMARK(BM_BareFgets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ParseAndMeasure)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ParseAndMeasureSix)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MeasureOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Keeps the time per iteration of each benchmark for the ratio printed at the end.
 class RecordingReporter : public benchmark::ConsoleReporter {

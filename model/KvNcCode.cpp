@@ -18,20 +18,7 @@ char* CopyText(const char* text) {
     return copy;
 }
 
-// Widens [min, max] by p, axis by axis, with strict comparisons (a NaN never replaces a bound).
-// Written as selections, which compile to min and max instructions instead of branches that
-// random coordinates would mispredict.
-inline float Lower(float p, float m) { return p < m ? p : m; }
-inline float Upper(float p, float m) { return p > m ? p : m; }
-
-void Widen(const NcPoint& p, NcPoint* min, NcPoint* max) {
-    min->x = Lower(p.x, min->x);
-    min->y = Lower(p.y, min->y);
-    min->z = Lower(p.z, min->z);
-    max->x = Upper(p.x, max->x);
-    max->y = Upper(p.y, max->y);
-    max->z = Upper(p.z, max->z);
-}
+void Widen(const NcPoint& p, NcPoint* min, NcPoint* max) { WidenBox(p, min, max); }
 
 // The storage of a block made by Create: objectSize bytes for the object, then its text and a
 // NUL. Released here unless Release is called once the object has been built in it.
@@ -58,6 +45,24 @@ private:
 
 // The quarter-turn angle k * pi / 2 as the nearest float.
 constexpr float QuadrantAngle(int k) { return static_cast<float>(k * (M_PI / 2.0)); }
+
+// The quarter turns k * pi / 2 for k = -7 .. 7, ascending.
+constexpr float kQuadrantAngles[15] = {
+    QuadrantAngle(-7), QuadrantAngle(-6), QuadrantAngle(-5), QuadrantAngle(-4), QuadrantAngle(-3),
+    QuadrantAngle(-2), QuadrantAngle(-1), QuadrantAngle(0),  QuadrantAngle(1),  QuadrantAngle(2),
+    QuadrantAngle(3),  QuadrantAngle(4),  QuadrantAngle(5),  QuadrantAngle(6),  QuadrantAngle(7)};
+
+// Axes by index (0 x, 1 y, 2 z) for each plane, in the order of NcPlane (XY, ZX, YZ): the axis of
+// the angle's zero direction, the axis toward which the angle grows, and the plane's normal.
+constexpr int kZeroAxis[3] = {1, 0, 2};
+constexpr int kGrowthAxis[3] = {0, 2, 1};
+constexpr int kNormalAxis[3] = {2, 1, 0};
+
+// A coordinate by axis index, chosen without a branch.
+inline float AxisOf(const NcPoint& p, int axis) {
+    const float v[3] = {p.x, p.y, p.z};
+    return v[axis];
+}
 
 }  // namespace
 
@@ -135,19 +140,10 @@ CKvNcCodeLine::~CKvNcCodeLine() = default;
 
 int CKvNcCodeLine::GetType() const { return NCTYPE_LINE; }
 
-float CKvNcCodeLine::GetLength(const NcPoint* start) const {
-    const float dx = endPoint.x - start->x;
-    const float dy = endPoint.y - start->y;
-    const float dz = endPoint.z - start->z;
-    const double x = dx, y = dy, z = dz;
-    const float s = static_cast<float>((x * x + y * y) + z * z);
-    return static_cast<float>(SafeSqrt(s));
-}
+float CKvNcCodeLine::GetLength(const NcPoint* start) const { return GetLineLength(*start, endPoint); }
 
 void CKvNcCodeLine::GetBoundingBox(const NcPoint* start, NcPoint* min, NcPoint* max) const {
-    *min = *start;
-    *max = *start;
-    Widen(endPoint, min, max);
+    GetLineBox(*start, endPoint, min, max);
 }
 
 // --- CKvNcCodeArc ----------------------------------------------------------------------------
@@ -201,12 +197,9 @@ CKvNcCodeArc::~CKvNcCodeArc() {
 int CKvNcCodeArc::GetType() const { return NCTYPE_ARC; }
 
 float CKvNcCodeArc::GetLength(const NcPoint*) const {
-    double h;
-    switch (GetPlane(modalFlags)) {
-    case NcPlane::ZX: h = static_cast<double>(endPoint.y) - center.y; break;
-    case NcPlane::YZ: h = static_cast<double>(endPoint.x) - center.x; break;
-    default: h = static_cast<double>(endPoint.z) - center.z; break;
-    }
+    // The rise along the plane's normal: z in XY, y in ZX, x in YZ.
+    const int normal = kNormalAxis[static_cast<int>(GetPlane(modalFlags))];
+    const double h = static_cast<double>(AxisOf(endPoint, normal)) - AxisOf(center, normal);
     const double l = static_cast<double>(sweepAngle) * radius;
     return static_cast<float>(SafeSqrt(h * h + l * l));
 }
@@ -219,42 +212,41 @@ void CKvNcCodeArc::GetBoundingBox(const NcPoint* start, NcPoint* min, NcPoint* m
     const double e = static_cast<double>(startAngle) + sweepAngle;
     const float lo = e > startAngle ? startAngle : static_cast<float>(e);
     const float hi = e < startAngle ? startAngle : static_cast<float>(e);
+    // A NaN angle sweeps over no quarter turn.
+    if (lo != lo || hi != hi) return;
+
+    // Which quarter-turn classes (k mod 4) have an angle k * pi / 2, k in -7 .. 7, strictly inside
+    // the swept interval. The angles ascend, so those inside are the run of indices from the count
+    // of angles at or below lo up to the count of angles below hi; every angle of a class writes
+    // the same value, so only the classes of that run matter.
+    int below = 0, belowHi = 0;
+    for (float c : kQuadrantAngles) {
+        below += c <= lo;
+        belowHi += c < hi;
+    }
+    const int run = belowHi - below;
+    if (run <= 0) return;
+    const unsigned bits = run >= 4 ? 15u : (1u << run) - 1;
+    const unsigned first = static_cast<unsigned>(below + 1) & 3;  // (index - 7) mod 4
+    const unsigned classes = ((bits << first) | (bits >> (4 - first))) & 15;
 
     // The extremes of the circle on the in-plane axes: a is the axis of the zero direction, b the
-    // axis toward which the angle grows.
-    float* maxA;
-    float* maxB;
-    float* minA;
-    float* minB;
-    float ca, cb;
-    switch (GetPlane(modalFlags)) {
-    case NcPlane::ZX:
-        maxA = &max->x; maxB = &max->z; minA = &min->x; minB = &min->z;
-        ca = center.x; cb = center.z;
-        break;
-    case NcPlane::YZ:
-        maxA = &max->z; maxB = &max->y; minA = &min->z; minB = &min->y;
-        ca = center.z; cb = center.y;
-        break;
-    default:
-        maxA = &max->y; maxB = &max->x; minA = &min->y; minB = &min->x;
-        ca = center.y; cb = center.x;
-        break;
-    }
-    // Which quarter-turn classes (k mod 4) have an angle strictly inside the swept interval. Every
-    // angle of a class writes the same value, so only their presence matters.
-    unsigned classes = 0;
-    for (int k = -7; k <= 7; ++k) {
-        const float c = QuadrantAngle(k);
-        classes |= static_cast<unsigned>(lo < c && c < hi) << (k & 3);
-    }
-    if (classes == 0) return;
-    // The extreme is assigned, not compared: it replaces what start and end gave.
+    // axis toward which the angle grows. The extreme is assigned, not compared: it replaces what
+    // start and end gave.
+    const int plane = static_cast<int>(GetPlane(modalFlags));
+    const int a = kZeroAxis[plane];
+    const int b = kGrowthAxis[plane];
     const double r = radius;
-    if (classes & 1) *maxA = static_cast<float>(ca + r);
-    if (classes & 2) *maxB = static_cast<float>(cb + r);
-    if (classes & 4) *minA = static_cast<float>(ca - r);
-    if (classes & 8) *minB = static_cast<float>(cb - r);
+    const double ca = AxisOf(center, a);
+    const double cb = AxisOf(center, b);
+    float lower[3] = {min->x, min->y, min->z};
+    float upper[3] = {max->x, max->y, max->z};
+    upper[a] = (classes & 1) ? static_cast<float>(ca + r) : upper[a];
+    upper[b] = (classes & 2) ? static_cast<float>(cb + r) : upper[b];
+    lower[a] = (classes & 4) ? static_cast<float>(ca - r) : lower[a];
+    lower[b] = (classes & 8) ? static_cast<float>(cb - r) : lower[b];
+    *min = {lower[0], lower[1], lower[2]};
+    *max = {upper[0], upper[1], upper[2]};
 }
 
 void CKvNcCodeArc::Offset(const NcPoint* d) {

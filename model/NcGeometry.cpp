@@ -2,13 +2,6 @@
 
 #include <cmath>
 
-NcPlane GetPlane(uint32_t modalFlags) {
-    if (modalFlags & MODAL_G17) return NcPlane::XY;
-    if (modalFlags & MODAL_G18) return NcPlane::ZX;
-    if (modalFlags & MODAL_G19) return NcPlane::YZ;
-    return NcPlane::XY;
-}
-
 double GetPlaneAngle(const NcPoint& point, const NcPoint& center, uint32_t modalFlags) {
     // The differences are rounded to float before anything else uses them.
     const float dx = point.x - center.x;
@@ -47,8 +40,6 @@ float GetVectorLength(const NcPoint& v) {
     const float s = static_cast<float>((x * x + y * y) + z * z);
     return static_cast<float>(SafeSqrt(s));
 }
-
-double SafeSqrt(double x) { return x < 0.0 ? 0.0 : std::sqrt(x); }
 
 unsigned GetArcDivisionCount(float radius, float sweep, float tolerance) {
     const float r = std::fabs(radius);

@@ -3,13 +3,21 @@
 // value is a 32-bit float; the arithmetic between the rounding points named below runs in double.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "model/KvNcCode.h"
 
 // The plane that modalFlags name: G17 is tested first, then G18, then G19; none of them is XY.
 enum class NcPlane { XY, ZX, YZ };
-NcPlane GetPlane(uint32_t modalFlags);
+// A lookup by the three plane bits rather than three tests: programs switch planes often enough
+// that the branches would be mispredicted.
+inline NcPlane GetPlane(uint32_t modalFlags) {
+    static constexpr NcPlane kByBits[8] = {NcPlane::XY, NcPlane::XY, NcPlane::ZX, NcPlane::XY,
+                                           NcPlane::YZ, NcPlane::XY, NcPlane::ZX, NcPlane::XY};
+    static_assert(MODAL_G17 == 0x10 && MODAL_G18 == 0x20 && MODAL_G19 == 0x40, "plane bits");
+    return kByBits[(modalFlags >> 4) & 7];
+}
 
 // The angle of point about center in the plane of modalFlags, in [-pi, pi]. In XY the angle is 0
 // toward +Y and grows toward +X; in ZX 0 toward +X, growing toward +Z; in YZ 0 toward +Z, growing
@@ -24,9 +32,39 @@ bool IsSamePlanePoint(const NcPoint& p, const NcPoint& q, uint32_t modalFlags);
 float GetVectorLength(const NcPoint& v);
 
 // 0 for x < 0, else the square root of x (a NaN stays NaN).
-double SafeSqrt(double x);
+inline double SafeSqrt(double x) { return x < 0.0 ? 0.0 : std::sqrt(x); }
 
 // The number of chords of an arc whose sagitta stays within tolerance: 3 for a zero radius or a
 // tolerance of at least the radius, 1 when the chord angle vanishes in double. Counts beyond the
 // 32-bit range are bounded to 0xFFFFFFFF.
 unsigned GetArcDivisionCount(float radius, float sweep, float tolerance);
+
+// Widens [min, max] by p, axis by axis, with strict comparisons (a NaN never replaces a bound).
+// Written as selections, which compile to min and max instructions instead of branches that
+// random coordinates would mispredict.
+inline void WidenBox(const NcPoint& p, NcPoint* min, NcPoint* max) {
+    min->x = p.x < min->x ? p.x : min->x;
+    min->y = p.y < min->y ? p.y : min->y;
+    min->z = p.z < min->z ? p.z : min->z;
+    max->x = p.x > max->x ? p.x : max->x;
+    max->y = p.y > max->y ? p.y : max->y;
+    max->z = p.z > max->z ? p.z : max->z;
+}
+
+// The length of the straight move from start to end: the differences are rounded to float, the
+// sum of their squares is rounded to float before the root.
+inline float GetLineLength(const NcPoint& start, const NcPoint& end) {
+    const float dx = end.x - start.x;
+    const float dy = end.y - start.y;
+    const float dz = end.z - start.z;
+    const double x = dx, y = dy, z = dz;
+    const float s = static_cast<float>((x * x + y * y) + z * z);
+    return static_cast<float>(SafeSqrt(s));
+}
+
+// The box of the straight move from start to end.
+inline void GetLineBox(const NcPoint& start, const NcPoint& end, NcPoint* min, NcPoint* max) {
+    *min = start;
+    *max = start;
+    WidenBox(end, min, max);
+}

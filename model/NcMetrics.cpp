@@ -1,12 +1,66 @@
 #include "model/NcMetrics.h"
 
 #include <cfloat>
+#include <cstring>
+#include <new>
+
+#include "model/NcGeometry.h"
 
 namespace {
 
 // Blocks are read ahead of their visit: they lie scattered over the heap, between their texts, and
 // a pass is bound by fetching them rather than by its arithmetic.
 constexpr size_t kPrefetchDistance = 16;
+
+// The exact class of a block, told by its virtual table: the reader's own three classes are
+// measured with direct, inlined code instead of two virtual calls per block, whose targets a mix
+// of lines and arcs keeps mispredicting. Any other class (one derived elsewhere) is asked through
+// its virtual operations as before. The table pointer sits at the front of the object (the layout
+// that KvNcCode.h pins down).
+const void* TableOf(const CKvNcCode& block) {
+    const void* table;
+    std::memcpy(&table, &block, sizeof table);
+    return table;
+}
+
+struct BlockTables {
+    const void* plain = nullptr;
+    const void* line = nullptr;
+    const void* arc = nullptr;
+};
+
+BlockTables FindBlockTables() {
+    BlockTables tables;
+    try {
+        const CKvNcCode plain("", 0, 0, 0.0f, NcPoint{0.0f, 0.0f, 0.0f});
+        const CKvNcCodeLine line("", 0, 0, 0.0f, NcPoint{0.0f, 0.0f, 0.0f});
+        const CKvNcCodeArc arc("", 0, NcPoint{0.0f, 0.0f, 0.0f}, 0, 0.0f, NcPoint{0.0f, 0.0f, 0.0f},
+                               0.0f, 0.0f, 0.0f, 0.0f);
+        tables.plain = TableOf(plain);
+        tables.line = TableOf(line);
+        tables.arc = TableOf(arc);
+    } catch (const std::bad_alloc&) {
+        // Without the tables every block takes the virtual calls, which give the same figures.
+        return BlockTables{};
+    }
+    return tables;
+}
+
+// The first of G00, G01, G02, G03 that is set, by the four motion bits: a lookup in place of
+// four branches that the mix of modes in a program would keep mispredicting. -1 for none.
+inline int ModeIndexOf(uint32_t modalFlags) {
+    static constexpr signed char kFirstMode[16] = {-1, 0, 1, 0, 2, 0, 1, 0,
+                                                   3,  0, 1, 0, 2, 0, 1, 0};
+    return kFirstMode[modalFlags & MODAL_MOTION_MASK];
+}
+
+// G00 is high (0); else a feed rate below speedBound[0] is low (2), below speedBound[1] medium
+// (1), otherwise high.
+inline int SpeedClassOf(const CKvNcCode& block, const float speedBound[2]) {
+    const float feed = block.feedrate;
+    const int byFeed = feed < speedBound[0] ? 2 : feed < speedBound[1] ? 1 : 0;
+    return (block.modalFlags & MODAL_G00) ? 0 : byFeed;
+}
 
 // The figures that one walk computes.
 enum Figure : unsigned {
@@ -79,19 +133,36 @@ void Walk(const CKvNcCodePtrArray& program, const float* speedBound, ProgramMeas
     ClearExtents(m.minXBySpeed, m.maxXBySpeed, m.minYBySpeed, m.maxYBySpeed, m.minZBySpeed,
                  m.maxZBySpeed);
 
+    static const BlockTables tables = FindBlockTables();
     const NcPoint* start = &program.machiningStartPoint;
     const size_t n = program.size();
     CKvNcCode* const* blocks = program.data();
     for (size_t i = 0; i < n; ++i) {
         if (i + kPrefetchDistance < n) __builtin_prefetch(blocks[i + kPrefetchDistance]);
         const CKvNcCode& block = *blocks[i];
-        const int modeIndex = GetMotionModeIndex(block.modalFlags);
+        const int modeIndex = ModeIndexOf(block.modalFlags);
         if (modeIndex >= 0) {
             const size_t mode = static_cast<size_t>(modeIndex);
             const size_t cls =
-                kClass ? static_cast<size_t>(GetSpeedClassIndex(block, speedBound)) : 0;
+                kClass ? static_cast<size_t>(SpeedClassOf(block, speedBound)) : 0;
+            // The length and box of the block, by its class.
+            float length = 0.0f;
+            NcPoint lo, hi;
+            const void* table = TableOf(block);
+            if (table == tables.line) {
+                if (kLength) length = GetLineLength(*start, block.endPoint);
+                if (kBox) GetLineBox(*start, block.endPoint, &lo, &hi);
+            } else if (table == tables.plain) {
+                lo = hi = block.endPoint;
+            } else if (table == tables.arc) {
+                const auto& arc = static_cast<const CKvNcCodeArc&>(block);
+                if (kLength) length = arc.CKvNcCodeArc::GetLength(start);
+                if (kBox) arc.CKvNcCodeArc::GetBoundingBox(start, &lo, &hi);
+            } else {
+                if (kLength) length = block.GetLength(start);
+                if (kBox) block.GetBoundingBox(start, &lo, &hi);
+            }
             if (kLength) {
-                const float length = block.GetLength(start);
                 if (Figures & kLengthByMode) m.lengthByMode[mode] = Accumulate(m.lengthByMode[mode], length);
                 if (Figures & kLengthBySpeed) m.lengthBySpeed[cls] = Accumulate(m.lengthBySpeed[cls], length);
                 if (kTime) {
@@ -105,8 +176,6 @@ void Walk(const CKvNcCodePtrArray& program, const float* speedBound, ProgramMeas
                 }
             }
             if (kBox) {
-                NcPoint lo, hi;
-                block.GetBoundingBox(start, &lo, &hi);
                 if (Figures & kRangeByMode)
                     Widen(mode, lo, hi, m.minXByMode, m.maxXByMode, m.minYByMode, m.maxYByMode,
                           m.minZByMode, m.maxZByMode);
@@ -136,18 +205,10 @@ float ModeValues::Max() const {
     return r;
 }
 
-int GetMotionModeIndex(uint32_t modalFlags) {
-    // The first of G00, G01, G02, G03 that is set, by the four motion bits: a lookup in place of
-    // four branches that the mix of modes in a program would keep mispredicting.
-    static constexpr signed char kFirstMode[16] = {-1, 0, 1, 0, 2, 0, 1, 0,
-                                                   3,  0, 1, 0, 2, 0, 1, 0};
-    return kFirstMode[modalFlags & MODAL_MOTION_MASK];
-}
+int GetMotionModeIndex(uint32_t modalFlags) { return ModeIndexOf(modalFlags); }
 
 int GetSpeedClassIndex(const CKvNcCode& block, const float speedBound[2]) {
-    const float feed = block.feedrate;
-    const int byFeed = feed < speedBound[0] ? 2 : feed < speedBound[1] ? 1 : 0;
-    return (block.modalFlags & MODAL_G00) ? 0 : byFeed;
+    return SpeedClassOf(block, speedBound);
 }
 
 void MeasureProgram(const CKvNcCodePtrArray& program, const float speedBound[2],

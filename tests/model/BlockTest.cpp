@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,73 @@ TEST_P(ArcBoxTest, Box) {
 
 INSTANTIATE_TEST_SUITE_P(Geometry, ArcBoxTest, testing::ValuesIn(kBoxCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The box by its definition, quarter turn by quarter turn: every angle k * pi / 2 (k = -7 .. 7, as
+// floats) strictly inside the swept interval puts the circle's extreme in that direction.
+void ReferenceArcBox(const CKvNcCodeArc& arc, const NcPoint& start, NcPoint* min, NcPoint* max) {
+    *min = *max = start;
+    const NcPoint& e = arc.endPoint;
+    min->x = e.x < min->x ? e.x : min->x;
+    min->y = e.y < min->y ? e.y : min->y;
+    min->z = e.z < min->z ? e.z : min->z;
+    max->x = e.x > max->x ? e.x : max->x;
+    max->y = e.y > max->y ? e.y : max->y;
+    max->z = e.z > max->z ? e.z : max->z;
+    const double end = static_cast<double>(arc.startAngle) + arc.sweepAngle;
+    const float lo = end > arc.startAngle ? arc.startAngle : static_cast<float>(end);
+    const float hi = end < arc.startAngle ? arc.startAngle : static_cast<float>(end);
+    float *maxA = &max->y, *maxB = &max->x, *minA = &min->y, *minB = &min->x;
+    float ca = arc.center.y, cb = arc.center.x;
+    if (!(arc.modalFlags & MODAL_G17) && (arc.modalFlags & MODAL_G18)) {
+        maxA = &max->x, maxB = &max->z, minA = &min->x, minB = &min->z;
+        ca = arc.center.x, cb = arc.center.z;
+    } else if (!(arc.modalFlags & MODAL_G17) && (arc.modalFlags & MODAL_G19)) {
+        maxA = &max->z, maxB = &max->y, minA = &min->z, minB = &min->y;
+        ca = arc.center.z, cb = arc.center.y;
+    }
+    const double r = arc.radius;
+    for (int k = -7; k <= 7; ++k) {
+        const float angle = static_cast<float>(k * (M_PI / 2.0));
+        if (!(lo < angle && angle < hi)) continue;
+        switch (k & 3) {
+        case 0: *maxA = static_cast<float>(ca + r); break;
+        case 1: *maxB = static_cast<float>(cb + r); break;
+        case 2: *minA = static_cast<float>(ca - r); break;
+        default: *minB = static_cast<float>(cb - r); break;
+        }
+    }
+}
+
+// Arcs of every plane, with angles on, next to and between the quarter turns, sweeps past a full
+// turn, infinities and NaNs.
+TEST(BlockTest, ArcBoxesMatchTheQuarterTurnDefinition) {
+    std::vector<float> angles = {0, NAN, INFINITY, -INFINITY, 12.0f, -12.0f, 7.0f, -7.0f};
+    for (int k = -8; k <= 8; ++k) {
+        const float q = static_cast<float>(k * (M_PI / 2.0));
+        angles.insert(angles.end(), {q, std::nextafter(q, 100.0f), std::nextafter(q, -100.0f),
+                                     q + 0.3f, q * 0.5f});
+    }
+    const uint32_t planes[] = {0, MODAL_G17, MODAL_G18, MODAL_G19, MODAL_G18 | MODAL_G19};
+    const NcPoint start = {1, -2, 3};
+    for (uint32_t plane : planes) {
+        for (float a0 : angles) {
+            for (float sweep : angles) {
+                const CKvNcCodeArc arc("", MODAL_G02 | plane, {0.5f, -1, 2}, WORD_I, 100,
+                                       {-3, 4, -5}, 2.5f, a0, sweep, 0);
+                NcPoint min, max, refMin, refMax;
+                arc.GetBoundingBox(&start, &min, &max);
+                ReferenceArcBox(arc, start, &refMin, &refMax);
+                SCOPED_TRACE(testing::Message() << plane << " " << a0 << " " << sweep);
+                EXPECT_EQ(FloatBits(min.x), FloatBits(refMin.x));
+                EXPECT_EQ(FloatBits(min.y), FloatBits(refMin.y));
+                EXPECT_EQ(FloatBits(min.z), FloatBits(refMin.z));
+                EXPECT_EQ(FloatBits(max.x), FloatBits(refMax.x));
+                EXPECT_EQ(FloatBits(max.y), FloatBits(refMax.y));
+                EXPECT_EQ(FloatBits(max.z), FloatBits(refMax.z));
+            }
+        }
+    }
+}
 
 TEST(BlockTest, LineAndPlainBoxes) {
     const NcPoint start = {5, -1, 2};
