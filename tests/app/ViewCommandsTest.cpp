@@ -85,11 +85,12 @@ protected:
         files->Write(L"fill.nc");
         for (int i = 0; i < count; ++i) ASSERT_GE(View().InsertFileItem(files->Path(L"fill.nc")), 0);
     }
-    // Rows whose files take the worker a while, so that a run is still going when a command
-    // arrives.
+    // Rows whose files take the worker a while (each about a quarter of a second to read), so that
+    // a run is still going when a command arrives, also on a fast machine.
     void AddSlowRows(int count) {
         std::string program;
-        for (int i = 0; i < 200000; ++i) program += "G01 X" + std::to_string(i % 100) + ". F100\n";
+        program.reserve(16 * 1000000);
+        for (int i = 0; i < 1000000; ++i) program += "G01 X" + std::to_string(i % 100) + ". F100\n";
         files->Write(L"slow.nc", program);
         for (int i = 0; i < count; ++i) ASSERT_GE(View().InsertFileItem(files->Path(L"slow.nc")), 0);
     }
