@@ -157,31 +157,45 @@ char* TextFileReader::Gets(char* buf, int size, size_t* length, size_t* lineEnd)
 size_t TextFileReader::CountPieces(int bufferSize) {
     if (!m_file || bufferSize < 2) return 0;
     const size_t room = static_cast<size_t>(bufferSize) - 1;
+    // Pieces of a line of n bytes; nearly every line fits one piece, which needs no division.
+    auto piecesOf = [room](size_t n) { return n <= room ? size_t{n != 0} : (n + room - 1) / room; };
     size_t pieces = 0;
-    size_t run = 0;        // bytes of the current line so far, as Gets would deliver them
+    size_t run = 0;        // bytes of the current line before the bytes held, as Gets delivers them
     bool lastCr = false;   // the byte consumed last was a CR
     for (;;) {
         if (m_pos == m_len && !Fill()) break;
         const unsigned char* p = m_buf + m_pos;
         const size_t n = m_len - m_pos;
-        const void* lf = std::memchr(p, '\n', n);
-        if (!lf) {
-            run += n;
-            lastCr = p[n - 1] == '\r';
-            m_pos = m_len;
-            continue;
+        size_t lineStart = 0;  // where the current line's bytes begin among the n held
+        // Each LF ends a line: its length counts from the byte after the previous LF. A CR right
+        // before the LF makes one byte with it, also when the CR came with the previous read.
+        auto endLine = [&](size_t k) {
+            size_t line = run + (k - lineStart) + 1;
+            if (k > lineStart ? p[k - 1] == '\r' : lastCr) --line;
+            pieces += piecesOf(line);
+            run = 0;
+            lastCr = false;
+            lineStart = k + 1;
+        };
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (size_t i = 0; i < n; i += 16) {
+            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf)));
+            if (n - i < 16) mask &= (1u << (n - i)) - 1;
+            for (; mask; mask &= mask - 1) endLine(i + static_cast<size_t>(__builtin_ctz(mask)));
         }
-        const size_t k = static_cast<const unsigned char*>(lf) - p;
-        // A CR right before the LF makes one byte with it, also when the CR came with the
-        // previous read.
-        size_t line = run + k + 1;
-        if (k > 0 ? p[k - 1] == '\r' : lastCr) --line;
-        pieces += (line + room - 1) / room;
-        run = 0;
-        lastCr = false;
-        m_pos += k + 1;
+#else
+        for (const void* q; (q = std::memchr(p + lineStart, '\n', n - lineStart));)
+            endLine(static_cast<size_t>(static_cast<const unsigned char*>(q) - p));
+#endif
+        if (n > lineStart) {
+            run += n - lineStart;
+            lastCr = p[n - 1] == '\r';
+        }
+        m_pos = m_len;
     }
-    if (run > 0) pieces += (run + room - 1) / room;
+    pieces += piecesOf(run);
     return pieces;
 }
 
