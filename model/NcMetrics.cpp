@@ -1,8 +1,7 @@
 #include "model/NcMetrics.h"
 
 #include <cfloat>
-#include <cstring>
-#include <new>
+#include <typeinfo>
 
 #include "model/NcGeometry.h"
 
@@ -12,38 +11,17 @@ namespace {
 // a pass is bound by fetching them rather than by its arithmetic.
 constexpr size_t kPrefetchDistance = 16;
 
-// The exact class of a block, told by its virtual table: the reader's own three classes are
-// measured with direct, inlined code instead of two virtual calls per block, whose targets a mix
-// of lines and arcs keeps mispredicting. Any other class (one derived elsewhere) is asked through
-// its virtual operations as before. The table pointer sits at the front of the object (the layout
-// that KvNcCode.h pins down).
-const void* TableOf(const CKvNcCode& block) {
-    const void* table;
-    std::memcpy(&table, &block, sizeof table);
-    return table;
-}
+// The exact class of a block: the reader's own three classes are measured with direct, inlined
+// code instead of two virtual calls per block, whose targets a mix of lines and arcs keeps
+// mispredicting. Any other class (one derived elsewhere) is asked through its virtual operations.
+enum class BlockClass { kPlain, kLine, kArc, kOther };
 
-struct BlockTables {
-    const void* plain = nullptr;
-    const void* line = nullptr;
-    const void* arc = nullptr;
-};
-
-BlockTables FindBlockTables() {
-    BlockTables tables;
-    try {
-        const CKvNcCode plain("", 0, 0, 0.0f, NcPoint{0.0f, 0.0f, 0.0f});
-        const CKvNcCodeLine line("", 0, 0, 0.0f, NcPoint{0.0f, 0.0f, 0.0f});
-        const CKvNcCodeArc arc("", 0, NcPoint{0.0f, 0.0f, 0.0f}, 0, 0.0f, NcPoint{0.0f, 0.0f, 0.0f},
-                               0.0f, 0.0f, 0.0f, 0.0f);
-        tables.plain = TableOf(plain);
-        tables.line = TableOf(line);
-        tables.arc = TableOf(arc);
-    } catch (const std::bad_alloc&) {
-        // Without the tables every block takes the virtual calls, which give the same figures.
-        return BlockTables{};
-    }
-    return tables;
+inline BlockClass ClassOf(const CKvNcCode& block) {
+    const std::type_info& type = typeid(block);
+    if (type == typeid(CKvNcCodeLine)) return BlockClass::kLine;
+    if (type == typeid(CKvNcCodeArc)) return BlockClass::kArc;
+    if (type == typeid(CKvNcCode)) return BlockClass::kPlain;
+    return BlockClass::kOther;
 }
 
 // The first of G00, G01, G02, G03 that is set, by the four motion bits: a lookup in place of
@@ -133,7 +111,6 @@ void Walk(const CKvNcCodePtrArray& program, const float* speedBound, ProgramMeas
     ClearExtents(m.minXBySpeed, m.maxXBySpeed, m.minYBySpeed, m.maxYBySpeed, m.minZBySpeed,
                  m.maxZBySpeed);
 
-    static const BlockTables tables = FindBlockTables();
     const NcPoint* start = &program.machiningStartPoint;
     const size_t n = program.size();
     CKvNcCode* const* blocks = program.data();
@@ -148,13 +125,13 @@ void Walk(const CKvNcCodePtrArray& program, const float* speedBound, ProgramMeas
             // The length and box of the block, by its class.
             float length = 0.0f;
             NcPoint lo, hi;
-            const void* table = TableOf(block);
-            if (table == tables.line) {
+            const BlockClass type = ClassOf(block);
+            if (type == BlockClass::kLine) {
                 if (kLength) length = GetLineLength(*start, block.endPoint);
                 if (kBox) GetLineBox(*start, block.endPoint, &lo, &hi);
-            } else if (table == tables.plain) {
+            } else if (type == BlockClass::kPlain) {
                 lo = hi = block.endPoint;
-            } else if (table == tables.arc) {
+            } else if (type == BlockClass::kArc) {
                 const auto& arc = static_cast<const CKvNcCodeArc&>(block);
                 if (kLength) length = arc.CKvNcCodeArc::GetLength(start);
                 if (kBox) arc.CKvNcCodeArc::GetBoundingBox(start, &lo, &hi);
