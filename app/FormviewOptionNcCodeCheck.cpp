@@ -43,6 +43,11 @@ bool CFormviewOptionNcCodeCheck::Create(wxWindow* parent) {
     m_list = XRCCTRL(*this, "IDC_OPTION_LIST", wxListCtrl);
     m_list->Bind(wxEVT_CONTEXT_MENU, &CFormviewOptionNcCodeCheck::OnRClickList, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CFormviewOptionNcCodeCheck::OnDblClkList, this);
+    // The list gets its final size only when the dialog is laid out.
+    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitColumnWidths();
+    });
     Bind(wxEVT_MENU, &CFormviewOptionNcCodeCheck::OnEditReferenceValue, this,
          ID_EDIT_REFERENCE_VALUE);
     OnInitDialog();
@@ -62,7 +67,10 @@ void CFormviewOptionNcCodeCheck::OnInitDialog() {
 void CFormviewOptionNcCodeCheck::FitColumnWidths() {
     // The widths are meant for a 9-point text 12 pixels high; this platform's text and cell
     // padding are larger, so a column grows with the font and to its widest text.
+    // When the three do not fit the list, the two name columns give up room in proportion to their
+    // widths, so that the value column always shows whole.
     const double fontScale = m_list->GetCharHeight() / 12.0;
+    int widths[3];
     for (int column = 0; column < 3; ++column) {
         wxListItem header;
         header.SetMask(wxLIST_MASK_TEXT);
@@ -70,10 +78,16 @@ void CFormviewOptionNcCodeCheck::FitColumnWidths() {
         int widest = m_list->GetTextExtent(header.GetText()).x;
         for (long row = 0; row < m_list->GetItemCount(); ++row)
             widest = std::max(widest, m_list->GetTextExtent(m_list->GetItemText(row, column)).x);
-        const int width = std::max(static_cast<int>(kColumnWidths[column] * fontScale),
-                                   widest + kCellPadding);
-        m_list->SetColumnWidth(column, width);
+        widths[column] = std::max(static_cast<int>(kColumnWidths[column] * fontScale),
+                                  widest + kCellPadding);
     }
+    const int available = m_list->GetClientSize().x - widths[2];
+    const int names = widths[0] + widths[1];
+    if (available > 0 && names > available) {
+        widths[0] = widths[0] * available / names;
+        widths[1] = available - widths[0];
+    }
+    for (int column = 0; column < 3; ++column) m_list->SetColumnWidth(column, widths[column]);
 }
 
 bool CFormviewOptionNcCodeCheck::InsertCheckRow(size_t i) {
