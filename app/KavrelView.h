@@ -77,6 +77,24 @@ public:
     void StartAnalysis();
     // Deletes the worker, running or not (this stops its thread).
     void DeleteWorker();
+    // For a change of rows: while it lives no worker runs. A running analysis is stopped when it is
+    // made and started again, over the rows as they are then, when it goes.
+    class AnalysisPause {
+    public:
+        explicit AnalysisPause(CKavrelView& view)
+            : m_view(view), m_wasRunning(view.IsAnalysisRunning()) {
+            if (m_wasRunning) m_view.DeleteWorker();
+        }
+        ~AnalysisPause() {
+            if (m_wasRunning) m_view.StartAnalysis();
+        }
+        AnalysisPause(const AnalysisPause&) = delete;
+        AnalysisPause& operator=(const AnalysisPause&) = delete;
+
+    private:
+        CKavrelView& m_view;
+        bool m_wasRunning;
+    };
     void OnAnalyzeStart(wxCommandEvent& event);
     void OnAnalyzePause(wxCommandEvent& event);
     void OnUpdateAnalyzeStart(wxUpdateUIEvent& event);

@@ -69,8 +69,7 @@ void CKavrelView::OnFileSelect(wxCommandEvent&) {
                              InitialDir, &paths, L"ファイル選択", 0)) {
         return;
     }
-    const bool wasRunning = IsAnalysisRunning();
-    if (wasRunning) DeleteWorker();
+    const AnalysisPause pause(*this);
 
     // The initial folder follows the first file, and again the file after one that was refused.
     bool takeFolder = true;
@@ -79,20 +78,15 @@ void CKavrelView::OnFileSelect(wxCommandEvent&) {
         if (takeFolder) InitialDir = kv::FolderOfPath(path);
         takeFolder = AddPath(path, 0) == 0;
     }
-
-    if (wasRunning) StartAnalysis();
 }
 
 void CKavrelView::OnFolderSelect(wxCommandEvent&) {
     std::wstring folder;
     if (BrowseForFolder(GetFrame(), InitialDir, &folder) != 1) return;
-    const bool wasRunning = IsAnalysisRunning();
-    if (wasRunning) DeleteWorker();
+    const AnalysisPause pause(*this);
 
     InitialDir = folder;
     AddPath(folder, 0);
-
-    if (wasRunning) StartAnalysis();
 }
 
 void CKavrelView::OnAddCommandLinePaths(wxCommandEvent&) {
@@ -102,8 +96,7 @@ void CKavrelView::OnAddCommandLinePaths(wxCommandEvent&) {
 }
 
 void CKavrelView::AddDroppedPaths(const wxArrayString& paths) {
-    const bool wasRunning = IsAnalysisRunning();
-    if (wasRunning) DeleteWorker();
+    const AnalysisPause pause(*this);
 
     for (size_t i = 0; i < paths.size(); ++i) {
         const std::wstring path = paths[i].ToStdWstring();
@@ -111,8 +104,6 @@ void CKavrelView::AddDroppedPaths(const wxArrayString& paths) {
         // The folder that holds the first item, also when that item was refused.
         if (i == 0) InitialDir = kv::FolderOfPath(WithoutTrailingSeparator(path));
     }
-
-    if (wasRunning) StartAnalysis();
 }
 
 int BrowseForFolder(wxWindow* owner, const std::wstring& initialFolder, std::wstring* folder) {

@@ -29,8 +29,7 @@ void CKavrelView::ResetAllItems() {
 }
 
 void CKavrelView::OnDeleteSelected(wxCommandEvent&) {
-    const bool wasRunning = IsAnalysisRunning();
-    if (wasRunning) DeleteWorker();
+    const AnalysisPause pause(*this);
     SetRedraw(false);
 
     // From the last selected row back, so that the rows still to go keep their indices.
@@ -45,12 +44,10 @@ void CKavrelView::OnDeleteSelected(wxCommandEvent&) {
     if (focused >= 0) SelectRow(focused);
 
     SetRedraw(true);
-    if (wasRunning) StartAnalysis();
 }
 
 void CKavrelView::OnResetSelected(wxCommandEvent&) {
-    const bool wasRunning = IsAnalysisRunning();
-    if (wasRunning) DeleteWorker();
+    const AnalysisPause pause(*this);
     SetRedraw(false);
 
     for (int row : GetSelectedRows()) {
@@ -62,7 +59,6 @@ void CKavrelView::OnResetSelected(wxCommandEvent&) {
 
     SetRedraw(true);
     RefreshRows();
-    if (wasRunning) StartAnalysis();
 }
 
 void CKavrelView::OnDeleteAll(wxCommandEvent&) {
@@ -85,10 +81,8 @@ void CKavrelView::OnOptions(wxCommandEvent&) {
     CDialogOption dialog;
     if (kv::ShowModalDialog(dialog) != wxID_OK || !dialog.m_bAnalysisSettingsChanged) return;
     // Results made with the old settings no longer hold: every row waits again.
-    const bool wasRunning = IsAnalysisRunning();
-    if (wasRunning) DeleteWorker();
+    const AnalysisPause pause(*this);
     ResetAllItems();
-    if (wasRunning) StartAnalysis();
 }
 
 void CKavrelView::OnOpenFile(wxCommandEvent&) {
