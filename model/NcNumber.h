@@ -5,6 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Reads the number at the front of [begin, end); the bytes need no terminating NUL. Texts longer
 // than 259 bytes are read from their first 259 bytes when they are not decimal.
@@ -50,4 +55,65 @@ inline bool ReadShortNcNumber(const char* text, const char** stop, double* value
     const double v = static_cast<double>(significand) / kNcPow10[fraction];
     *value = digits == 0 ? 0.0 : negative ? -v : v;
     return true;
+}
+
+// Readable bytes that ReadPaddedNcNumber needs behind the NUL that ends its text.
+inline constexpr int kNcTextPadding = 32;
+
+namespace nc_number_detail {
+
+// The value of the n (at most 8) decimal digits at p, with 8 bytes readable at p: the digits are
+// moved to the top of a little-endian word, so the bytes after them fall out and leading zeros
+// take their place, then pairs, fours and eights of digits are combined by three multiplications.
+inline uint64_t EightDigits(const char* p, unsigned n) {
+    if (n == 0) return 0;
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    // A borrow of the subtraction only runs toward later bytes, which the shift drops.
+    x -= 0x3030303030303030u;
+    x <<= 8 * (8 - n);
+    x = x * 10 + (x >> 8);
+    return (((x & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+            (((x >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+           32;
+}
+
+}  // namespace nc_number_detail
+
+// ReadShortNcNumber for a text whose buffer holds at least kNcTextPadding readable bytes behind
+// its terminating NUL: the digits and the point are found 16 bytes at a time, and up to eight
+// digits on either side of the point are converted without a loop, so the length of a value
+// costs no mispredicted branch. Same results, *stop and *hasPoint as ReadShortNcNumber; longer
+// values are left to it.
+inline bool ReadPaddedNcNumber(const char* text, const char** stop, double* value, bool* hasPoint) {
+#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const char* p = text;
+    const bool negative = *p == '-';
+    p += negative || *p == '+';
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets);
+    unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(isDigit)) & 0xFFFFu;
+    const unsigned points =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
+    // The first byte that is no digit; when it is a point, the first one after it ends the value.
+    const unsigned first = static_cast<unsigned>(__builtin_ctz(others | 0x10000u));
+    const bool point = ((points >> first) & 1u) != 0;
+    if (point) others &= others - 1;
+    const unsigned end = static_cast<unsigned>(__builtin_ctz(others | 0x10000u));
+    const unsigned fraction = point ? end - first - 1 : 0;
+    if (end >= 16 || first > 8 || fraction > 8)
+        return ReadShortNcNumber(text, stop, value, hasPoint);
+    const uint64_t significand =
+        nc_number_detail::EightDigits(p, first) * static_cast<uint64_t>(kNcPow10[fraction]) +
+        nc_number_detail::EightDigits(p + first + 1, fraction);
+    if (significand > (uint64_t{1} << 53)) return false;
+    *stop = p + end;
+    *hasPoint = point;
+    const double v = static_cast<double>(significand) / kNcPow10[fraction];
+    *value = first + fraction == 0 ? 0.0 : negative ? -v : v;
+    return true;
+#else
+    return ReadShortNcNumber(text, stop, value, hasPoint);
+#endif
 }

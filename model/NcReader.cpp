@@ -8,12 +8,15 @@
 #include <stdexcept>
 
 #include "model/NcGeometry.h"
+#include "model/NcNumber.h"
 #include "model/NcWordParser.h"
 #include "model/StopSignal.h"
 
 namespace {
 
 constexpr int kLineBufferSize = 260;
+static_assert(kv::TextFileReader::kPieceSlack >= kNcTextPadding,
+              "the word parser reads ahead within the slack behind each piece");
 constexpr double kTwoPi = 2.0 * M_PI;
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
@@ -51,29 +54,32 @@ std::unique_ptr<CKvNcCode> MakeArc(const char* text, size_t length, uint32_t mod
         static_cast<float>(a0), static_cast<float>(sweep), tolerance));
 }
 
-// Makes the block of one piece and advances the state. piece is the line buffer, NUL-terminated;
-// lineEnd is the offset of its first LF or CR (its length when it has none). Each block is made
-// with its text behind it, in one allocation.
-std::unique_ptr<CKvNcCode> MakeBlock(char* piece, size_t lineEnd, ReaderState& s,
-                                     const CKvNcCodePtrArray& program) {
-    // The token runs from the first byte that is no line end up to the next line end, where the
-    // piece is cut; line ends in front of it stay in the piece's text.
-    char* token = piece;
+// Makes the block of one piece and advances the state. The piece is length bytes as the reader
+// hands it over: lineEnd is the offset of its first LF or CR (length when it has none, and a NUL
+// follows it then), and kNcTextPadding readable bytes follow it. Each block is made with its text
+// behind it, in one allocation.
+std::unique_ptr<CKvNcCode> MakeBlock(const char* piece, size_t length, size_t lineEnd,
+                                     ReaderState& s, const CKvNcCodePtrArray& program) {
+    // The token runs from the first byte that is no line end up to the next line end (or NUL);
+    // line ends in front of it stay in the piece's text. The word parser stops at the same byte.
+    const char* token = piece;
     size_t tokenLength = lineEnd;
     if (lineEnd == 0) {
-        while (IsLineEnd(*token)) ++token;
-        if (*token == '\0')
+        const char* const end = piece + length;
+        while (token < end && IsLineEnd(*token)) ++token;
+        if (token == end || *token == '\0')
             return std::unique_ptr<CKvNcCode>(
                 CKvNcCode::Create("", 0, s.modalFlags, 0, 0.0f, s.position));
-        tokenLength = std::strcspn(token, "\n\r");
+        while (token + tokenLength < end && token[tokenLength] != '\0' &&
+               !IsLineEnd(token[tokenLength]))
+            ++tokenLength;
     }
-    token[tokenLength] = '\0';
     const size_t pieceLength = static_cast<size_t>(token - piece) + tokenLength;
 
     NcPoint offset = {0.0f, 0.0f, 0.0f};
     uint32_t wordFlags = 0;
-    ParseNcWords(token, s.position, offset, s.modalFlags, wordFlags, s.modalFeedrate,
-                 program.leastInputIncrement);
+    ParseNcLineWords(token, s.position, offset, s.modalFlags, wordFlags, s.modalFeedrate,
+                     program.leastInputIncrement);
     if (!(wordFlags & WORD_MOTION_MASK))
         return std::unique_ptr<CKvNcCode>(
             CKvNcCode::Create(piece, pieceLength, s.modalFlags, wordFlags, 0.0f, s.position));
@@ -106,7 +112,6 @@ int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
     if (lineCount == 0) return -1;
     program.reserve(static_cast<size_t>(lineCount));
 
-    char line[kLineBufferSize];
     ReaderState state = {program.machiningStartPoint, program.machiningStartPoint, 0, 0.0f};
     long long lineIndex = 0;
     for (;;) {
@@ -114,8 +119,9 @@ int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
         if (ContinueCallback(CheckCount(lineIndex), CheckCount(lineCount)) == 0) return 0;
         ++lineIndex;
         size_t length, lineEnd;
-        if (!file.Gets(line, kLineBufferSize, &length, &lineEnd)) return 1;
-        std::unique_ptr<CKvNcCode> block = MakeBlock(line, lineEnd, state, program);
+        const char* piece = file.NextPiece(kLineBufferSize, &length, &lineEnd);
+        if (!piece) return 1;
+        std::unique_ptr<CKvNcCode> block = MakeBlock(piece, length, lineEnd, state, program);
         program.push_back(block.get());
         block.release();
     }

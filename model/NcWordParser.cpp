@@ -14,15 +14,16 @@ enum ByteClass : unsigned char {
     kEnd = 3,      // ends the word and the block
 };
 
+// lineEnds: LF and CR end the block as well, for a line that the reader hands over in place.
 struct ByteClasses {
     unsigned char cls[256];
-    constexpr ByteClasses() : cls() {
+    constexpr explicit ByteClasses(bool lineEnds) : cls() {
         for (int c = 'A'; c <= 'Z'; ++c) cls[c] = kLetter;
         cls['\t'] = cls[' '] = cls['\\'] = kBlank;
         cls[0] = cls['('] = cls[';'] = kEnd;
+        if (lineEnds) cls['\n'] = cls['\r'] = kEnd;
     }
 };
-constexpr ByteClasses kBytes;
 
 // What a word of each letter does.
 enum WordKind : unsigned char { kIgnored, kG, kFeed, kCoordinate, kArcOffset };
@@ -76,13 +77,38 @@ void ApplyGWord(const char* word, size_t length, uint32_t& modalFlags) {
 
 float& Axis(NcPoint& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
-bool IsBoundary(char c) { return kBytes.cls[static_cast<unsigned char>(c)] != kPart; }
+// The scan of one variant of the grammar. InLine: the text ends at its first NUL, LF or CR, and
+// its buffer holds kNcTextPadding readable bytes behind that byte, which lets values be read
+// several bytes at a time. Otherwise the text ends at its NUL and nothing behind it is read.
+template <bool InLine>
+struct Scan {
+    static constexpr ByteClasses kBytes{InLine};
 
-// The first boundary byte at or after p: where the word that p is in ends.
-const char* SkipToBoundary(const char* p) {
-    while (!IsBoundary(*p)) ++p;
-    return p;
-}
+    static unsigned char ClassOf(char c) { return kBytes.cls[static_cast<unsigned char>(c)]; }
+    static bool IsBoundary(char c) { return ClassOf(c) != kPart; }
+
+    // The first boundary byte at or after p: where the word that p is in ends.
+    static const char* SkipToBoundary(const char* p) {
+        while (!IsBoundary(*p)) ++p;
+        return p;
+    }
+
+    // Reads the value of the word whose letter is at letter; returns the boundary byte that ends
+    // the word. The common value (sign, digits, point, digits, then the next word) is read in the
+    // same pass that finds the end of the word; any other value text goes to the general number
+    // reader.
+    static const char* ReadValue(const char* letter, double& number, bool& hasPoint) {
+        const char* value = letter + 1;
+        const char* end;
+        const bool shortNumber = InLine ? ReadPaddedNcNumber(value, &end, &number, &hasPoint)
+                                        : ReadShortNcNumber(value, &end, &number, &hasPoint);
+        if (shortNumber && IsBoundary(*end)) return end;
+        end = SkipToBoundary(value);
+        hasPoint = std::memchr(value, '.', static_cast<size_t>(end - value)) != nullptr;
+        number = ParseNcNumber(value, end);
+        return end;
+    }
+};
 
 struct State {
     NcPoint& position;
@@ -93,35 +119,24 @@ struct State {
     float leastInputIncrement;
 };
 
-// Reads the value of the word whose letter is at letter; returns the boundary byte that ends the
-// word. The common value (sign, digits, point, digits, then the next word) is read in the same
-// pass that finds the end of the word; any other value text goes to the general number reader.
-const char* ReadValue(const char* letter, double& number, bool& hasPoint) {
-    const char* value = letter + 1;
-    const char* end;
-    if (ReadShortNcNumber(value, &end, &number, &hasPoint) && IsBoundary(*end)) return end;
-    end = SkipToBoundary(value);
-    hasPoint = std::memchr(value, '.', static_cast<size_t>(end - value)) != nullptr;
-    number = ParseNcNumber(value, end);
-    return end;
-}
-
 // Applies the word that begins with the uppercase letter at begin; returns the boundary byte that
 // ends it.
+template <bool InLine>
 const char* ApplyWord(const char* begin, State& s) {
+    using S = Scan<InLine>;
     const LetterRule rule = RuleOf(static_cast<unsigned char>(*begin));
     switch (rule.kind) {
     case kIgnored:
-        return SkipToBoundary(begin + 1);
+        return S::SkipToBoundary(begin + 1);
     case kG: {
-        const char* end = SkipToBoundary(begin + 1);
+        const char* end = S::SkipToBoundary(begin + 1);
         ApplyGWord(begin, static_cast<size_t>(end - begin), s.modalFlags);
         return end;
     }
     case kFeed: {
         double number;
         bool hasPoint;
-        const char* end = ReadValue(begin, number, hasPoint);
+        const char* end = S::ReadValue(begin, number, hasPoint);
         s.wordFlags |= WORD_F;
         s.feedrate = static_cast<float>(number);
         return end;
@@ -130,7 +145,7 @@ const char* ApplyWord(const char* begin, State& s) {
     case kArcOffset: {
         double number;
         bool hasPoint;
-        const char* end = ReadValue(begin, number, hasPoint);
+        const char* end = S::ReadValue(begin, number, hasPoint);
         s.wordFlags |= rule.flag;
         if (!hasPoint) number *= s.leastInputIncrement;
         const float v = static_cast<float>(number);
@@ -143,30 +158,45 @@ const char* ApplyWord(const char* begin, State& s) {
         return end;
     }
     }
-    return SkipToBoundary(begin + 1);
+    return S::SkipToBoundary(begin + 1);
+}
+
+template <bool InLine>
+bool ParseWords(const char* text, NcPoint& position, NcPoint& arcOffset, uint32_t& modalFlags,
+                uint32_t& wordFlags, float& feedrate, float leastInputIncrement) {
+    wordFlags = 0;
+    if (!text) return false;
+    State state{position, arcOffset, modalFlags, wordFlags, feedrate, leastInputIncrement};
+    // The bytes in front of the first boundary belong to no word that counts.
+    using S = Scan<InLine>;
+    const char* p = S::SkipToBoundary(text);
+    for (;;) {
+        // p is at a boundary byte: a letter begins a word, a blank begins a word that is ignored,
+        // an end byte ends the block.
+        switch (S::ClassOf(*p)) {
+        case kLetter:
+            p = ApplyWord<InLine>(p, state);
+            break;
+        case kBlank:
+            p = S::SkipToBoundary(p + 1);
+            break;
+        default:
+            return true;
+        }
+    }
 }
 
 }  // namespace
 
 bool ParseNcWords(const char* text, NcPoint& position, NcPoint& arcOffset, uint32_t& modalFlags,
                   uint32_t& wordFlags, float& feedrate, float leastInputIncrement) {
-    wordFlags = 0;
-    if (!text) return false;
-    State state{position, arcOffset, modalFlags, wordFlags, feedrate, leastInputIncrement};
-    // The bytes in front of the first boundary belong to no word that counts.
-    const char* p = SkipToBoundary(text);
-    for (;;) {
-        // p is at a boundary byte: a letter begins a word, a blank begins a word that is ignored,
-        // an end byte ends the block.
-        switch (kBytes.cls[static_cast<unsigned char>(*p)]) {
-        case kLetter:
-            p = ApplyWord(p, state);
-            break;
-        case kBlank:
-            p = SkipToBoundary(p + 1);
-            break;
-        default:
-            return true;
-        }
-    }
+    return ParseWords<false>(text, position, arcOffset, modalFlags, wordFlags, feedrate,
+                             leastInputIncrement);
+}
+
+bool ParseNcLineWords(const char* text, NcPoint& position, NcPoint& arcOffset,
+                      uint32_t& modalFlags, uint32_t& wordFlags, float& feedrate,
+                      float leastInputIncrement) {
+    return ParseWords<true>(text, position, arcOffset, modalFlags, wordFlags, feedrate,
+                            leastInputIncrement);
 }

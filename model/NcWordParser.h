@@ -16,3 +16,11 @@
 // when text is null.
 bool ParseNcWords(const char* text, NcPoint& position, NcPoint& arcOffset, uint32_t& modalFlags,
                   uint32_t& wordFlags, float& feedrate, float leastInputIncrement);
+
+// ParseNcWords for a line as the reader holds it: the text ends at its first NUL, LF or CR, and
+// its buffer holds at least kNcTextPadding (model/NcNumber.h) readable bytes behind that byte,
+// which lets values be read several bytes at a time. The same results as ParseNcWords on the text
+// cut at that byte.
+bool ParseNcLineWords(const char* text, NcPoint& position, NcPoint& arcOffset,
+                      uint32_t& modalFlags, uint32_t& wordFlags, float& feedrate,
+                      float leastInputIncrement);

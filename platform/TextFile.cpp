@@ -154,6 +154,26 @@ char* TextFileReader::Gets(char* buf, int size, size_t* length, size_t* lineEnd)
     return buf;
 }
 
+const char* TextFileReader::NextPiece(int size, size_t* length, size_t* lineEnd) {
+    if (!m_file || size <= 0) return nullptr;
+    const size_t room = static_cast<size_t>(size) - 1;
+    if (m_pos < m_len) {
+        unsigned char* p = m_buf + m_pos;
+        const size_t n = std::min(m_len - m_pos, room);
+        const size_t k = FindLineEnd(p, n);
+        if (k < n && p[k] == '\n') {
+            m_pos += k + 1;
+            *length = k + 1;
+            *lineEnd = k;
+            return reinterpret_cast<const char*>(p);
+        }
+    }
+    // Zeroed, so that the slack behind an assembled piece holds no stale bytes.
+    if (m_piece.size() != static_cast<size_t>(size) + kPieceSlack)
+        m_piece.assign(static_cast<size_t>(size) + kPieceSlack, '\0');
+    return Gets(m_piece.data(), size, length, lineEnd);
+}
+
 size_t TextFileReader::CountPieces(int bufferSize) {
     if (!m_file || bufferSize < 2) return 0;
     const size_t room = static_cast<size_t>(bufferSize) - 1;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -29,6 +30,17 @@ public:
     // *lineEnd the offset of the first LF or CR among them (*length when there is none).
     char* Gets(char* buf, int size, size_t* length, size_t* lineEnd);
 
+    // Readable bytes that follow every piece that NextPiece hands over.
+    static constexpr size_t kPieceSlack = 64;
+
+    // The piece that Gets with a buffer of size bytes would give next, handed over without a copy
+    // where it lies whole in the reader's buffer and ends at an LF with no CR in front of it (the
+    // common line); any other piece is assembled as Gets does. Returns nullptr where Gets would.
+    // *length and *lineEnd as for Gets. The piece stays valid until the next call on the reader
+    // and must not be written. At least kPieceSlack readable bytes follow its *length bytes; when
+    // the piece holds no line end, the first of them is a NUL.
+    const char* NextPiece(int size, size_t* length, size_t* lineEnd);
+
     // The number of pieces that Gets with a buffer of bufferSize bytes would still yield, found
     // without copying them: each LF ends a piece (CR LF counting as the LF), and a line of more
     // than bufferSize - 2 bytes gives one piece per bufferSize - 1 of them. Reads to the end like
@@ -49,11 +61,14 @@ private:
 
     static constexpr size_t kBufferSize = 65536;
     // A line end is looked for 16 bytes at a time; the bytes behind the buffer let the last
-    // look read past the bytes held without leaving the array.
-    static constexpr size_t kScanPadding = 16;
+    // look read past the bytes held without leaving the array, and give the pieces handed over
+    // in place their slack.
+    static constexpr size_t kScanPadding = kPieceSlack;
+    static_assert(kScanPadding >= 16, "a line end is looked for 16 bytes at a time");
 
     std::FILE* m_file = nullptr;
     unsigned char m_buf[kBufferSize + kScanPadding] = {};
+    std::vector<char> m_piece;     // where NextPiece assembles the pieces it cannot hand over in place
     size_t m_pos = 0;              // next unread byte of m_buf
     size_t m_len = 0;              // bytes held in m_buf
     bool m_sourceDone = false;     // the file gave its last byte, a Ctrl-Z was met, or a read failed
