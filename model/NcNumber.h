@@ -65,13 +65,15 @@ namespace nc_number_detail {
 // The value of the n (at most 8) decimal digits at p, with 8 bytes readable at p: the digits are
 // moved to the top of a little-endian word, so the bytes after them fall out and leading zeros
 // take their place, then pairs, fours and eights of digits are combined by three multiplications.
+// Without a branch: the number of digits varies from value to value.
 inline uint64_t EightDigits(const char* p, unsigned n) {
-    if (n == 0) return 0;
     uint64_t x;
     std::memcpy(&x, p, 8);
     // A borrow of the subtraction only runs toward later bytes, which the shift drops.
     x -= 0x3030303030303030u;
-    x <<= 8 * (8 - n);
+    // By 64 - 8n bits in two halves, so that n = 0 (no digit, a shift by the full width) gives 0.
+    const unsigned half = 32 - 4 * n;
+    x = (x << half) << half;
     x = x * 10 + (x >> 8);
     return (((x & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
             (((x >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
@@ -93,15 +95,16 @@ inline bool ReadPaddedNcNumber(const char* text, const char** stop, double* valu
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
     const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets);
-    unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(isDigit)) & 0xFFFFu;
+    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(isDigit)) & 0xFFFFu;
     const unsigned points =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
     // The first byte that is no digit; when it is a point, the first one after it ends the value.
+    // Selections rather than branches: whether a value has a point varies from value to value.
     const unsigned first = static_cast<unsigned>(__builtin_ctz(others | 0x10000u));
     const bool point = ((points >> first) & 1u) != 0;
-    if (point) others &= others - 1;
-    const unsigned end = static_cast<unsigned>(__builtin_ctz(others | 0x10000u));
-    const unsigned fraction = point ? end - first - 1 : 0;
+    const unsigned afterPoint = static_cast<unsigned>(__builtin_ctz((others & (others - 1)) | 0x10000u));
+    const unsigned end = point ? afterPoint : first;
+    const unsigned fraction = point ? afterPoint - first - 1 : 0;
     if (end >= 16 || first > 8 || fraction > 8)
         return ReadShortNcNumber(text, stop, value, hasPoint);
     const uint64_t significand =
@@ -110,8 +113,12 @@ inline bool ReadPaddedNcNumber(const char* text, const char** stop, double* valu
     if (significand > (uint64_t{1} << 53)) return false;
     *stop = p + end;
     *hasPoint = point;
+    // The sign goes on as a bit; without a digit the value is 0 without a sign.
     const double v = static_cast<double>(significand) / kNcPow10[fraction];
-    *value = first + fraction == 0 ? 0.0 : negative ? -v : v;
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    bits |= (static_cast<uint64_t>(negative) & static_cast<uint64_t>(first + fraction != 0)) << 63;
+    std::memcpy(value, &bits, 8);
     return true;
 #else
     return ReadShortNcNumber(text, stop, value, hasPoint);

@@ -28,25 +28,35 @@ struct ByteClasses {
 // What a word of each letter does.
 enum WordKind : unsigned char { kIgnored, kG, kFeed, kCoordinate, kArcOffset };
 
+// slot: where a value word's value goes among the parser's working values (feed rate, X, Y, Z,
+// I, J, K).
 struct LetterRule {
     WordKind kind;
+    unsigned char slot;
     uint32_t flag;
-    int axis;  // 0 x, 1 y, 2 z for coordinates and arc offsets
 };
 
 constexpr LetterRule RuleOf(unsigned char letter) {
     switch (letter) {
     case 'G': return {kG, 0, 0};
-    case 'F': return {kFeed, WORD_F, 0};
-    case 'X': return {kCoordinate, WORD_X, 0};
-    case 'Y': return {kCoordinate, WORD_Y, 1};
-    case 'Z': return {kCoordinate, WORD_Z, 2};
-    case 'I': return {kArcOffset, WORD_I, 0};
-    case 'J': return {kArcOffset, WORD_J, 1};
-    case 'K': return {kArcOffset, WORD_K, 2};
+    case 'F': return {kFeed, 0, WORD_F};
+    case 'X': return {kCoordinate, 1, WORD_X};
+    case 'Y': return {kCoordinate, 2, WORD_Y};
+    case 'Z': return {kCoordinate, 3, WORD_Z};
+    case 'I': return {kArcOffset, 4, WORD_I};
+    case 'J': return {kArcOffset, 5, WORD_J};
+    case 'K': return {kArcOffset, 6, WORD_K};
     default: return {kIgnored, 0, 0};
     }
 }
+
+struct LetterRules {
+    LetterRule of[256];
+    constexpr LetterRules() : of() {
+        for (int c = 0; c < 256; ++c) of[c] = RuleOf(static_cast<unsigned char>(c));
+    }
+};
+constexpr LetterRules kRules;
 
 // The G words of the dialect, by their digits: "G0" to "G3" and "G00" to "G03" set a motion mode,
 // "G17" to "G19" a plane, "G90" and "G91" the distance mode. Each clears the other bits of its own
@@ -74,8 +84,6 @@ void ApplyGWord(const char* word, size_t length, uint32_t& modalFlags) {
     }
     if (group) modalFlags = (modalFlags & ~group) | set;
 }
-
-float& Axis(NcPoint& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 
 // The scan of one variant of the grammar. InLine: the text ends at its first NUL, LF or CR, and
 // its buffer holds kNcTextPadding readable bytes behind that byte, which lets values be read
@@ -110,80 +118,66 @@ struct Scan {
     }
 };
 
-struct State {
-    NcPoint& position;
-    NcPoint& arcOffset;
-    uint32_t& modalFlags;
-    uint32_t& wordFlags;
-    float& feedrate;
-    float leastInputIncrement;
-};
-
-// Applies the word that begins with the uppercase letter at begin; returns the boundary byte that
-// ends it.
-template <bool InLine>
-const char* ApplyWord(const char* begin, State& s) {
-    using S = Scan<InLine>;
-    const LetterRule rule = RuleOf(static_cast<unsigned char>(*begin));
-    switch (rule.kind) {
-    case kIgnored:
-        return S::SkipToBoundary(begin + 1);
-    case kG: {
-        const char* end = S::SkipToBoundary(begin + 1);
-        ApplyGWord(begin, static_cast<size_t>(end - begin), s.modalFlags);
-        return end;
-    }
-    case kFeed: {
-        double number;
-        bool hasPoint;
-        const char* end = S::ReadValue(begin, number, hasPoint);
-        s.wordFlags |= WORD_F;
-        s.feedrate = static_cast<float>(number);
-        return end;
-    }
-    case kCoordinate:
-    case kArcOffset: {
-        double number;
-        bool hasPoint;
-        const char* end = S::ReadValue(begin, number, hasPoint);
-        s.wordFlags |= rule.flag;
-        if (!hasPoint) number *= s.leastInputIncrement;
-        const float v = static_cast<float>(number);
-        if (rule.kind == kArcOffset) {
-            Axis(s.arcOffset, rule.axis) = v;
-        } else {
-            float& coordinate = Axis(s.position, rule.axis);
-            coordinate = (s.modalFlags & MODAL_G91) ? coordinate + v : v;
-        }
-        return end;
-    }
-    }
-    return S::SkipToBoundary(begin + 1);
-}
-
 template <bool InLine>
 bool ParseWords(const char* text, NcPoint& position, NcPoint& arcOffset, uint32_t& modalFlags,
                 uint32_t& wordFlags, float& feedrate, float leastInputIncrement) {
     wordFlags = 0;
     if (!text) return false;
-    State state{position, arcOffset, modalFlags, wordFlags, feedrate, leastInputIncrement};
-    // The bytes in front of the first boundary belong to no word that counts.
     using S = Scan<InLine>;
+    // The values that words set, in the order of LetterRule::slot, worked on locally and written
+    // back for the letters met.
+    float slot[7] = {feedrate,    position.x,  position.y, position.z,
+                     arcOffset.x, arcOffset.y, arcOffset.z};
+    uint32_t modal = modalFlags;
+    uint32_t words = 0;
+    const double scale[2] = {1.0, leastInputIncrement};
+    // The bytes in front of the first boundary belong to no word that counts.
     const char* p = S::SkipToBoundary(text);
     for (;;) {
         // p is at a boundary byte: a letter begins a word, a blank begins a word that is ignored,
         // an end byte ends the block.
-        switch (S::ClassOf(*p)) {
-        case kLetter:
-            p = ApplyWord<InLine>(p, state);
-            break;
-        case kBlank:
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const unsigned char cls = S::ClassOf(static_cast<char>(c));
+        if (cls == kBlank) {
             p = S::SkipToBoundary(p + 1);
-            break;
-        default:
-            return true;
+            continue;
+        }
+        if (cls != kLetter) break;
+        const LetterRule rule = kRules.of[c];
+        if (rule.kind >= kFeed) {
+            double number;
+            bool hasPoint;
+            p = S::ReadValue(p, number, hasPoint);
+            // A coordinate or offset without a point counts in increments. Values with and without
+            // a point mix freely, so the factor is looked up rather than branched on (a product
+            // with 1 is the value itself).
+            const unsigned scaled = static_cast<unsigned>(rule.kind != kFeed) & !hasPoint;
+            const float v = static_cast<float>(number * scale[scaled]);
+            float& target = slot[rule.slot];
+            // In G91 a coordinate moves from the position so far; tested in this order because
+            // the mode rarely changes while the letters do.
+            if ((modal & MODAL_G91) && rule.kind == kCoordinate) {
+                target += v;
+            } else {
+                target = v;
+            }
+            words |= rule.flag;
+        } else {
+            const char* end = S::SkipToBoundary(p + 1);
+            if (rule.kind == kG) ApplyGWord(p, static_cast<size_t>(end - p), modal);
+            p = end;
         }
     }
+    if (words & WORD_F) feedrate = slot[0];
+    if (words & WORD_X) position.x = slot[1];
+    if (words & WORD_Y) position.y = slot[2];
+    if (words & WORD_Z) position.z = slot[3];
+    if (words & WORD_I) arcOffset.x = slot[4];
+    if (words & WORD_J) arcOffset.y = slot[5];
+    if (words & WORD_K) arcOffset.z = slot[6];
+    modalFlags = modal;
+    wordFlags = words;
+    return true;
 }
 
 }  // namespace
