@@ -1,7 +1,12 @@
 #include "model/NcMetrics.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <memory>
+#include <new>
+#include <thread>
 #include <typeinfo>
+#include <vector>
 
 #include "model/NcGeometry.h"
 
@@ -11,6 +16,10 @@ namespace {
 // a pass is bound by fetching them rather than by its arithmetic.
 constexpr size_t kPrefetchDistance = 16;
 
+// A program of this many blocks or more is measured by several threads, at most this many.
+constexpr size_t kParallelBlocks = 65536;
+constexpr size_t kMaxMeasureThreads = 8;
+
 // The exact class of a block: the reader's own three classes are measured with direct, inlined
 // code instead of two virtual calls per block, whose targets a mix of lines and arcs keeps
 // mispredicting. Any other class (one derived elsewhere) is asked through its virtual operations.
@@ -18,6 +27,11 @@ enum class BlockClass { kPlain, kLine, kArc, kOther };
 
 inline BlockClass ClassOf(const CKvNcCode& block) {
     const std::type_info& type = typeid(block);
+    // The type records of this library answer at once; comparing records by value may compare
+    // their names, which is left to the blocks that are none of them by address.
+    if (&type == &typeid(CKvNcCodeLine)) return BlockClass::kLine;
+    if (&type == &typeid(CKvNcCodeArc)) return BlockClass::kArc;
+    if (&type == &typeid(CKvNcCode)) return BlockClass::kPlain;
     if (type == typeid(CKvNcCodeLine)) return BlockClass::kLine;
     if (type == typeid(CKvNcCodeArc)) return BlockClass::kArc;
     if (type == typeid(CKvNcCode)) return BlockClass::kPlain;
@@ -90,81 +104,163 @@ inline __attribute__((always_inline)) void Widen(size_t i, const NcPoint& lo, co
     maxZ[i] = hi.z > maxZ[i] ? hi.z : maxZ[i];
 }
 
-// One walk over the blocks in program order that computes the figures named by Figures. Each
-// figure takes the blocks in the same order whatever else the walk computes, so a figure has the
-// same bits from every walk that computes it. The block's length and box are asked for once.
+// What one block adds to the figures: its length and time, its box, and where it counts.
+struct BlockShare {
+    float length;
+    float time;
+    NcPoint lo, hi;
+    int8_t mode;  // -1: the block counts nowhere
+    int8_t cls;
+};
+
 template <unsigned Figures>
-void Walk(const CKvNcCodePtrArray& program, const float* speedBound, ProgramMeasures& out) {
-    constexpr bool kTime = (Figures & (kTimeByMode | kTimeBySpeed)) != 0;
-    constexpr bool kLength = kTime || (Figures & (kLengthByMode | kLengthBySpeed)) != 0;
-    constexpr bool kBox = (Figures & (kRangeByMode | kRangeBySpeed)) != 0;
-    constexpr bool kClass = (Figures & (kTimeBySpeed | kLengthBySpeed | kRangeBySpeed)) != 0;
+struct Walker {
+    static constexpr bool kTime = (Figures & (kTimeByMode | kTimeBySpeed)) != 0;
+    static constexpr bool kLength = kTime || (Figures & (kLengthByMode | kLengthBySpeed)) != 0;
+    static constexpr bool kBox = (Figures & (kRangeByMode | kRangeBySpeed)) != 0;
+    static constexpr bool kClass = (Figures & (kTimeBySpeed | kLengthBySpeed | kRangeBySpeed)) != 0;
 
-    // Accumulated in a local record, which the virtual calls cannot reach, then stored.
-    ProgramMeasures m;
-    Clear(m.timeByMode);
-    Clear(m.timeBySpeed);
-    Clear(m.lengthByMode);
-    Clear(m.lengthBySpeed);
-    ClearExtents(m.minXByMode, m.maxXByMode, m.minYByMode, m.maxYByMode, m.minZByMode,
-                 m.maxZByMode);
-    ClearExtents(m.minXBySpeed, m.maxXBySpeed, m.minYBySpeed, m.maxYBySpeed, m.minZBySpeed,
-                 m.maxZBySpeed);
-
-    const NcPoint* start = &program.machiningStartPoint;
-    const size_t n = program.size();
-    CKvNcCode* const* blocks = program.data();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchDistance < n) __builtin_prefetch(blocks[i + kPrefetchDistance]);
-        const CKvNcCode& block = *blocks[i];
+    // The share of block, which starts at start. The block's length and box are asked for once.
+    static void ShareOf(const CKvNcCode& block, const NcPoint& start, const float* speedBound,
+                        BlockShare& share) {
         const int modeIndex = ModeIndexOf(block.modalFlags);
-        if (modeIndex >= 0) {
-            const size_t mode = static_cast<size_t>(modeIndex);
-            const size_t cls =
-                kClass ? static_cast<size_t>(SpeedClassOf(block, speedBound)) : 0;
-            // The length and box of the block, by its class.
-            float length = 0.0f;
-            NcPoint lo, hi;
-            const BlockClass type = ClassOf(block);
-            if (type == BlockClass::kLine) {
-                if (kLength) length = GetLineLength(*start, block.endPoint);
-                if (kBox) GetLineBox(*start, block.endPoint, &lo, &hi);
-            } else if (type == BlockClass::kPlain) {
-                lo = hi = block.endPoint;
-            } else if (type == BlockClass::kArc) {
-                const auto& arc = static_cast<const CKvNcCodeArc&>(block);
-                if (kLength) length = arc.CKvNcCodeArc::GetLength(start);
-                if (kBox) arc.CKvNcCodeArc::GetBoundingBox(start, &lo, &hi);
-            } else {
-                if (kLength) length = block.GetLength(start);
-                if (kBox) block.GetBoundingBox(start, &lo, &hi);
-            }
-            if (kLength) {
-                if (Figures & kLengthByMode) m.lengthByMode[mode] = Accumulate(m.lengthByMode[mode], length);
-                if (Figures & kLengthBySpeed) m.lengthBySpeed[cls] = Accumulate(m.lengthBySpeed[cls], length);
-                if (kTime) {
-                    // Seconds: length / feed rate * 60 in double, none without a feed rate.
-                    const float feed = block.feedrate;
-                    const float time = feed == 0.0f ? 0.0f
-                                                    : static_cast<float>(
-                                                          static_cast<double>(length) / feed * 60.0);
-                    if (Figures & kTimeByMode) m.timeByMode[mode] = Accumulate(m.timeByMode[mode], time);
-                    if (Figures & kTimeBySpeed) m.timeBySpeed[cls] = Accumulate(m.timeBySpeed[cls], time);
-                }
-            }
-            if (kBox) {
-                if (Figures & kRangeByMode)
-                    Widen(mode, lo, hi, m.minXByMode, m.maxXByMode, m.minYByMode, m.maxYByMode,
-                          m.minZByMode, m.maxZByMode);
-                if (Figures & kRangeBySpeed)
-                    Widen(cls, lo, hi, m.minXBySpeed, m.maxXBySpeed, m.minYBySpeed,
-                          m.maxYBySpeed, m.minZBySpeed, m.maxZBySpeed);
-            }
+        share.mode = static_cast<int8_t>(modeIndex);
+        if (modeIndex < 0) return;
+        share.cls = kClass ? static_cast<int8_t>(SpeedClassOf(block, speedBound)) : 0;
+        // The length and box of the block, by its class.
+        float length = 0.0f;
+        NcPoint lo, hi;
+        const BlockClass type = ClassOf(block);
+        if (type == BlockClass::kLine) {
+            if (kLength) length = GetLineLength(start, block.endPoint);
+            if (kBox) GetLineBox(start, block.endPoint, &lo, &hi);
+        } else if (type == BlockClass::kPlain) {
+            lo = hi = block.endPoint;
+        } else if (type == BlockClass::kArc) {
+            const auto& arc = static_cast<const CKvNcCodeArc&>(block);
+            if (kLength) length = arc.CKvNcCodeArc::GetLength(&start);
+            if (kBox) arc.CKvNcCodeArc::GetBoundingBox(&start, &lo, &hi);
+        } else {
+            if (kLength) length = block.GetLength(&start);
+            if (kBox) block.GetBoundingBox(&start, &lo, &hi);
         }
-        start = &block.endPoint;
+        share.length = length;
+        if (kTime) {
+            // Seconds: length / feed rate * 60 in double, none without a feed rate.
+            const float feed = block.feedrate;
+            share.time = feed == 0.0f
+                             ? 0.0f
+                             : static_cast<float>(static_cast<double>(length) / feed * 60.0);
+        }
+        if (kBox) {
+            share.lo = lo;
+            share.hi = hi;
+        }
     }
-    out = m;
-}
+
+    // Adds a share to the figures; shares are added in block order.
+    static void Add(const BlockShare& share, ProgramMeasures& m) {
+        if (share.mode < 0) return;
+        const size_t mode = static_cast<size_t>(share.mode);
+        const size_t cls = static_cast<size_t>(share.cls);
+        if (kLength) {
+            if (Figures & kLengthByMode) m.lengthByMode[mode] = Accumulate(m.lengthByMode[mode], share.length);
+            if (Figures & kLengthBySpeed) m.lengthBySpeed[cls] = Accumulate(m.lengthBySpeed[cls], share.length);
+        }
+        if (kTime) {
+            if (Figures & kTimeByMode) m.timeByMode[mode] = Accumulate(m.timeByMode[mode], share.time);
+            if (Figures & kTimeBySpeed) m.timeBySpeed[cls] = Accumulate(m.timeBySpeed[cls], share.time);
+        }
+        if (kBox) {
+            if (Figures & kRangeByMode)
+                Widen(mode, share.lo, share.hi, m.minXByMode, m.maxXByMode, m.minYByMode,
+                      m.maxYByMode, m.minZByMode, m.maxZByMode);
+            if (Figures & kRangeBySpeed)
+                Widen(cls, share.lo, share.hi, m.minXBySpeed, m.maxXBySpeed, m.minYBySpeed,
+                      m.maxYBySpeed, m.minZBySpeed, m.maxZBySpeed);
+        }
+    }
+
+    // The shares of blocks [begin, end).
+    static void Shares(const CKvNcCodePtrArray& program, size_t begin, size_t end,
+                       const float* speedBound, BlockShare* shares) {
+        CKvNcCode* const* blocks = program.data();
+        const NcPoint* start = begin == 0 ? &program.machiningStartPoint : &blocks[begin - 1]->endPoint;
+        for (size_t i = begin; i < end; ++i) {
+            if (i + kPrefetchDistance < end) __builtin_prefetch(blocks[i + kPrefetchDistance]);
+            ShareOf(*blocks[i], *start, speedBound, shares[i]);
+            start = &blocks[i]->endPoint;
+        }
+    }
+
+    static ProgramMeasures Cleared() {
+        ProgramMeasures m;
+        Clear(m.timeByMode);
+        Clear(m.timeBySpeed);
+        Clear(m.lengthByMode);
+        Clear(m.lengthBySpeed);
+        ClearExtents(m.minXByMode, m.maxXByMode, m.minYByMode, m.maxYByMode, m.minZByMode,
+                     m.maxZByMode);
+        ClearExtents(m.minXBySpeed, m.maxXBySpeed, m.minYBySpeed, m.maxYBySpeed, m.minZBySpeed,
+                     m.maxZBySpeed);
+        return m;
+    }
+
+    // One walk over the blocks in program order that computes the figures named by Figures.
+    // Each figure takes the blocks in the same order whatever else the walk computes, so a figure
+    // has the same bits from every walk that computes it. Accumulated in a local record, which
+    // the virtual calls cannot reach, then stored.
+    static void Walk(const CKvNcCodePtrArray& program, const float* speedBound, ProgramMeasures& out) {
+        ProgramMeasures m = Cleared();
+        const NcPoint* start = &program.machiningStartPoint;
+        const size_t n = program.size();
+        CKvNcCode* const* blocks = program.data();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kPrefetchDistance < n) __builtin_prefetch(blocks[i + kPrefetchDistance]);
+            BlockShare share;
+            ShareOf(*blocks[i], *start, speedBound, share);
+            Add(share, m);
+            start = &blocks[i]->endPoint;
+        }
+        out = m;
+    }
+
+    // Walk for a large program: the shares, which depend on one block and its start alone, are
+    // computed by several threads, then added up in block order on this one, so the figures are
+    // those of Walk bit for bit. Falls back to Walk when the memory or the threads are not there.
+    static void ParallelWalk(const CKvNcCodePtrArray& program, const float* speedBound,
+                             ProgramMeasures& out) {
+        const size_t n = program.size();
+        const unsigned cores = std::thread::hardware_concurrency();
+        const size_t parts = std::min<size_t>(cores == 0 ? 1 : cores, kMaxMeasureThreads);
+        std::unique_ptr<BlockShare[]> shares;
+        if (n >= kParallelBlocks && parts > 1) shares.reset(new (std::nothrow) BlockShare[n]);
+        if (!shares) {
+            Walk(program, speedBound, out);
+            return;
+        }
+        const size_t step = (n + parts - 1) / parts;
+        auto range = [&](size_t part) {
+            Shares(program, std::min(n, part * step), std::min(n, (part + 1) * step), speedBound,
+                   shares.get());
+        };
+        std::vector<std::thread> threads;
+        size_t started = 1;  // part 0 is this thread's
+        try {
+            threads.reserve(parts - 1);
+            for (; started < parts; ++started) threads.emplace_back(range, started);
+        } catch (...) {
+            // Whatever could not be handed to a thread is computed here.
+        }
+        range(0);
+        for (size_t part = started; part < parts; ++part) range(part);
+        for (std::thread& thread : threads) thread.join();
+
+        ProgramMeasures m = Cleared();
+        for (size_t i = 0; i < n; ++i) Add(shares[i], m);
+        out = m;
+    }
+};
 
 }  // namespace
 
@@ -190,37 +286,37 @@ int GetSpeedClassIndex(const CKvNcCode& block, const float speedBound[2]) {
 
 void MeasureProgram(const CKvNcCodePtrArray& program, const float speedBound[2],
                     ProgramMeasures* measures) {
-    Walk<kAllFigures>(program, speedBound, *measures);
+    Walker<kAllFigures>::ParallelWalk(program, speedBound, *measures);
 }
 
 ModeValues GetTimeByMode(const CKvNcCodePtrArray& program) {
     ProgramMeasures m;
-    Walk<kTimeByMode>(program, nullptr, m);
+    Walker<kTimeByMode>::Walk(program, nullptr, m);
     return m.timeByMode;
 }
 
 SpeedClassValues GetTimeBySpeed(const CKvNcCodePtrArray& program, const float speedBound[2]) {
     ProgramMeasures m;
-    Walk<kTimeBySpeed>(program, speedBound, m);
+    Walker<kTimeBySpeed>::Walk(program, speedBound, m);
     return m.timeBySpeed;
 }
 
 ModeValues GetLengthByMode(const CKvNcCodePtrArray& program) {
     ProgramMeasures m;
-    Walk<kLengthByMode>(program, nullptr, m);
+    Walker<kLengthByMode>::Walk(program, nullptr, m);
     return m.lengthByMode;
 }
 
 SpeedClassValues GetLengthBySpeed(const CKvNcCodePtrArray& program, const float speedBound[2]) {
     ProgramMeasures m;
-    Walk<kLengthBySpeed>(program, speedBound, m);
+    Walker<kLengthBySpeed>::Walk(program, speedBound, m);
     return m.lengthBySpeed;
 }
 
 void GetRangeByMode(const CKvNcCodePtrArray& program, ModeValues& minX, ModeValues& maxX,
                     ModeValues& minY, ModeValues& maxY, ModeValues& minZ, ModeValues& maxZ) {
     ProgramMeasures m;
-    Walk<kRangeByMode>(program, nullptr, m);
+    Walker<kRangeByMode>::Walk(program, nullptr, m);
     minX = m.minXByMode;
     maxX = m.maxXByMode;
     minY = m.minYByMode;
@@ -233,7 +329,7 @@ void GetRangeBySpeed(const CKvNcCodePtrArray& program, const float speedBound[2]
                      SpeedClassValues& minX, SpeedClassValues& maxX, SpeedClassValues& minY,
                      SpeedClassValues& maxY, SpeedClassValues& minZ, SpeedClassValues& maxZ) {
     ProgramMeasures m;
-    Walk<kRangeBySpeed>(program, speedBound, m);
+    Walker<kRangeBySpeed>::Walk(program, speedBound, m);
     minX = m.minXBySpeed;
     maxX = m.maxXBySpeed;
     minY = m.minYBySpeed;

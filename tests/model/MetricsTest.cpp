@@ -231,9 +231,11 @@ TEST(MeasureProgramTest, LaterNanWins) {
     }
 }
 
-// A program of every kind of block, with awkward feed rates, measured in one pass and by the six
-// operations: every figure must have the same bits.
-TEST(MeasureProgramTest, SameBitsAsTheSixOperations) {
+// A program of every kind of block, with awkward feed rates and zeros of both signs, measured in
+// one pass and by the six operations: every figure must have the same bits. A program of many
+// blocks takes the pass that computes the blocks' shares on several threads; without NaN and
+// infinite values its sums stay finite, so a share computed wrongly shows.
+void ExpectSameBitsAsTheSixOperations(int blockCount, bool nonFinite) {
     CKvNcCodePtrArray program;
     program.machiningStartPoint = {0.1f, -0.2f, 50};
     unsigned seed = 7;
@@ -243,15 +245,16 @@ TEST(MeasureProgramTest, SameBitsAsTheSixOperations) {
     };
     auto coordinate = [&] {
         const unsigned r = next();
-        if (r % 500 == 0) return r % 1000 == 0 ? NAN : -NAN;
-        if (r % 501 == 0) return r % 2 ? INFINITY : -INFINITY;
+        if (nonFinite && r % 500 == 0) return r % 1000 == 0 ? NAN : -NAN;
+        if (nonFinite && r % 501 == 0) return r % 2 ? INFINITY : -INFINITY;
+        if (r % 503 == 0) return r % 2 ? 0.0f : -0.0f;
         return static_cast<float>(static_cast<int>(r % 200001) - 100000) / 997.0f;
     };
-    const float feeds[] = {0, 50, 100, 99.99f, 10000, 12000, 1e-30f, INFINITY, NAN, -5};
+    const float feeds[] = {0, 50, 100, 99.99f, 10000, 12000, nonFinite ? 1e-30f : 1, INFINITY, NAN, -5};
     const uint32_t planes[] = {0, MODAL_G17, MODAL_G18, MODAL_G19};
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < blockCount; ++i) {
         const uint32_t modal = (i < 10 ? 0 : MODAL_G00 << (next() % 4)) | planes[next() % 4];
-        const float feed = feeds[next() % 10];
+        const float feed = feeds[next() % (nonFinite ? 10 : 7)];
         const NcPoint end = {coordinate(), coordinate(), coordinate()};
         switch (next() % 3) {
         case 0: program.push_back(new CKvNcCode("", modal, 0, feed, end)); break;
@@ -297,6 +300,14 @@ TEST(MeasureProgramTest, SameBitsAsTheSixOperations) {
             EXPECT_EQ(FloatBits(m.maxZBySpeed[i]), FloatBits(r.sMaxZ[i]));
         }
     }
+}
+
+TEST(MeasureProgramTest, SameBitsAsTheSixOperations) {
+    ExpectSameBitsAsTheSixOperations(5000, true);
+}
+
+TEST(MeasureProgramTest, SameBitsAsTheSixOperationsOnAProgramMeasuredByThreads) {
+    ExpectSameBitsAsTheSixOperations(300000, false);
 }
 
 TEST(ModeValuesTest, MinAndMax) {
