@@ -203,7 +203,19 @@ size_t TextFileReader::CountPieces(int bufferSize) {
             unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
                 _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf)));
             if (n - i < 16) mask &= (1u << (n - i)) - 1;
-            for (; mask; mask &= mask - 1) endLine(i + static_cast<size_t>(__builtin_ctz(mask)));
+            if (!mask) continue;
+            if (room < 16) {
+                for (; mask; mask &= mask - 1) endLine(i + static_cast<size_t>(__builtin_ctz(mask)));
+                continue;
+            }
+            // Only the first line that ends here can be longer than a piece: every later one
+            // lies within these 16 bytes and makes one piece.
+            endLine(i + static_cast<size_t>(__builtin_ctz(mask)));
+            mask &= mask - 1;
+            if (mask) {
+                pieces += static_cast<size_t>(__builtin_popcount(mask));
+                lineStart = i + static_cast<size_t>(31 - __builtin_clz(mask)) + 1;
+            }
         }
 #else
         for (const void* q; (q = std::memchr(p + lineStart, '\n', n - lineStart));)

@@ -32,6 +32,31 @@ std::vector<std::string> ReadPieces(const std::string& path, int size = 260) {
     return pieces;
 }
 
+// Reads the file piece by piece as NextPiece hands the pieces over, checking each against the
+// contract: the length and first line end as Gets reports them, a NUL behind a piece without a
+// line end, and the slack behind every piece readable (the bytes are touched, for the memory
+// checkers).
+std::vector<std::string> ReadNextPieces(const std::string& path, int size = 260) {
+    std::vector<std::string> pieces;
+    TextFileReader reader;
+    if (!reader.Open(path.c_str())) return pieces;
+    size_t length = 0, lineEnd = 0;
+    volatile unsigned char slackByte = 0;
+    while (const char* piece = reader.NextPiece(size, &length, &lineEnd)) {
+        const std::string copied(piece, length);
+        EXPECT_EQ(lineEnd, std::min(copied.find_first_of("\r\n"), length)) << copied;
+        if (lineEnd == length) {
+            EXPECT_EQ(piece[length], '\0');
+        }
+        for (size_t k = 0; k < TextFileReader::kPieceSlack; ++k) slackByte = piece[length + k];
+        (void)slackByte;
+        pieces.push_back(copied);
+    }
+    EXPECT_TRUE(reader.Eof());
+    EXPECT_FALSE(reader.Error());
+    return pieces;
+}
+
 // Counts the pieces without reading them; the reader must then stand where a Gets loop ends.
 size_t CountPieces(const std::string& path, int size = 260) {
     TextFileReader reader;
@@ -133,7 +158,9 @@ TEST(PlatformTextFile, LargeMixedFileMatchesReference) {
     const std::string path = dir.Write("mix.nc", bytes);
     EXPECT_EQ(ReadPieces(path), ReferencePieces(bytes));
     EXPECT_EQ(ReadPieces(path, 7), ReferencePieces(bytes, 7));
-    for (int size : {2, 7, 259, 260, 261}) {
+    EXPECT_EQ(ReadNextPieces(path), ReferencePieces(bytes));
+    EXPECT_EQ(ReadNextPieces(path, 7), ReferencePieces(bytes, 7));
+    for (int size : {2, 7, 16, 17, 259, 260, 261}) {
         EXPECT_EQ(CountPieces(path, size), ReferencePieces(bytes, size).size()) << size;
         EXPECT_EQ(CountPieces(path, size), ReadPieces(path, size).size()) << size;
     }
@@ -151,6 +178,7 @@ TEST(PlatformTextFile, CrLfSplitAcrossBlockBoundary) {
             kvtest::TempFolder dir;
             const std::string path = dir.Write("edge.nc", bytes);
             EXPECT_EQ(ReadPieces(path), ReferencePieces(bytes)) << boundary << " " << tail;
+            EXPECT_EQ(ReadNextPieces(path), ReferencePieces(bytes)) << boundary << " " << tail;
             EXPECT_EQ(CountPieces(path), ReferencePieces(bytes).size()) << boundary << " " << tail;
         }
     }
@@ -168,6 +196,8 @@ TEST(PlatformTextFile, NulBytesArePassedOn) {
     // NUL bytes are bytes like any other for the count too.
     EXPECT_EQ(CountPieces(dir.Write("nul2.nc", std::string("\0\0\n\0", 4))), 2u);
     EXPECT_EQ(CountPieces(dir.Write("nul3.nc", std::string(259, '\0') + "\n")), 2u);
+    const std::vector<std::string> inPlace = {std::string("a\0b\n", 4), std::string("\0", 1)};
+    EXPECT_EQ(ReadNextPieces(dir.Write("nul4.nc", std::string("a\0b\n\0", 5))), inPlace);
 }
 
 TEST(PlatformTextFile, HugeLineStaysInsideTheBuffer) {
