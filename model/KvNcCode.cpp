@@ -52,11 +52,6 @@ constexpr float kQuadrantAngles[15] = {
     QuadrantAngle(-2), QuadrantAngle(-1), QuadrantAngle(0),  QuadrantAngle(1),  QuadrantAngle(2),
     QuadrantAngle(3),  QuadrantAngle(4),  QuadrantAngle(5),  QuadrantAngle(6),  QuadrantAngle(7)};
 
-// Axes by index (0 x, 1 y, 2 z) for each plane, in the order of NcPlane (XY, ZX, YZ): the axis of
-// the angle's zero direction, the axis toward which the angle grows, and the plane's normal.
-constexpr int kZeroAxis[3] = {1, 0, 2};
-constexpr int kGrowthAxis[3] = {0, 2, 1};
-constexpr int kNormalAxis[3] = {2, 1, 0};
 
 // A coordinate by axis index, chosen without a branch.
 inline float AxisOf(const NcPoint& p, int axis) {
@@ -198,7 +193,7 @@ int CKvNcCodeArc::GetType() const { return NCTYPE_ARC; }
 
 float CKvNcCodeArc::GetLength(const NcPoint*) const {
     // The rise along the plane's normal: z in XY, y in ZX, x in YZ.
-    const int normal = kNormalAxis[static_cast<int>(GetPlane(modalFlags))];
+    const int normal = kPlaneNormalAxis[static_cast<int>(GetPlane(modalFlags))];
     const double h = static_cast<double>(AxisOf(endPoint, normal)) - AxisOf(center, normal);
     const double l = static_cast<double>(sweepAngle) * radius;
     return static_cast<float>(SafeSqrt(h * h + l * l));
@@ -234,8 +229,8 @@ void CKvNcCodeArc::GetBoundingBox(const NcPoint* start, NcPoint* min, NcPoint* m
     // axis toward which the angle grows. The extreme is assigned, not compared: it replaces what
     // start and end gave.
     const int plane = static_cast<int>(GetPlane(modalFlags));
-    const int a = kZeroAxis[plane];
-    const int b = kGrowthAxis[plane];
+    const int a = kPlaneZeroAxis[plane];
+    const int b = kPlaneGrowthAxis[plane];
     const double r = radius;
     const double ca = AxisOf(center, a);
     const double cb = AxisOf(center, b);

@@ -19,20 +19,50 @@ inline NcPlane GetPlane(uint32_t modalFlags) {
     return kByBits[(modalFlags >> 4) & 7];
 }
 
+// 0 for x < 0, else the square root of x (a NaN stays NaN).
+inline double SafeSqrt(double x) { return x < 0.0 ? 0.0 : std::sqrt(x); }
+
+// The axes of each plane, by index (0 x, 1 y, 2 z) in the order of NcPlane: the axis of the
+// angle's zero direction, the axis toward which the angle grows, and the plane's normal.
+inline constexpr int kPlaneZeroAxis[3] = {1, 0, 2};
+inline constexpr int kPlaneGrowthAxis[3] = {0, 2, 1};
+inline constexpr int kPlaneNormalAxis[3] = {2, 1, 0};
+
 // The angle of point about center in the plane of modalFlags, in [-pi, pi]. In XY the angle is 0
 // toward +Y and grows toward +X; in ZX 0 toward +X, growing toward +Z; in YZ 0 toward +Z, growing
 // toward +Y. The point at the centre (in the plane) has the angle 0; a sign delta of zero gives the
-// non-negative angle, so the far side of the zero direction is +pi.
-double GetPlaneAngle(const NcPoint& point, const NcPoint& center, uint32_t modalFlags);
+// non-negative angle, so the far side of the zero direction is +pi. Inline, with the axes picked
+// by index: the reader asks it twice for every arc.
+inline double GetPlaneAngle(const NcPoint& point, const NcPoint& center, uint32_t modalFlags) {
+    // The differences are rounded to float before anything else uses them.
+    const float d[3] = {point.x - center.x, point.y - center.y, point.z - center.z};
+    const int plane = static_cast<int>(GetPlane(modalFlags));
+    const float u = d[kPlaneGrowthAxis[plane]];  // along the axis toward which the angle grows
+    const float v = d[kPlaneZeroAxis[plane]];    // along the zero direction
+    if (u == 0.0f && v == 0.0f) return 0.0;
+    const double du = u;
+    const double dv = v;
+    double c = dv / SafeSqrt(du * du + dv * dv);
+    // Rounding can push the cosine just past 1 in magnitude; acos would give NaN there.
+    if (c < -1.0) c = -1.0;
+    if (c > 1.0) c = 1.0;
+    const double b = std::acos(c);
+    return u < 0.0f ? -b : b;
+}
 
 // True when p and q have exactly the same two in-plane coordinates; the normal axis is ignored.
-bool IsSamePlanePoint(const NcPoint& p, const NcPoint& q, uint32_t modalFlags);
+inline bool IsSamePlanePoint(const NcPoint& p, const NcPoint& q, uint32_t modalFlags) {
+    const float d[3] = {p.x - q.x, p.y - q.y, p.z - q.z};
+    const int plane = static_cast<int>(GetPlane(modalFlags));
+    return d[kPlaneZeroAxis[plane]] == 0.0f && d[kPlaneGrowthAxis[plane]] == 0.0f;
+}
 
 // The length of v: the sum of squares is rounded to float before the root.
-float GetVectorLength(const NcPoint& v);
-
-// 0 for x < 0, else the square root of x (a NaN stays NaN).
-inline double SafeSqrt(double x) { return x < 0.0 ? 0.0 : std::sqrt(x); }
+inline float GetVectorLength(const NcPoint& v) {
+    const double x = v.x, y = v.y, z = v.z;
+    const float s = static_cast<float>((x * x + y * y) + z * z);
+    return static_cast<float>(SafeSqrt(s));
+}
 
 // The number of chords of an arc whose sagitta stays within tolerance: 3 for a zero radius or a
 // tolerance of at least the radius, 1 when the chord angle vanishes in double. Counts beyond the
