@@ -157,6 +157,9 @@ char* TextFileReader::Gets(char* buf, int size, size_t* length, size_t* lineEnd)
 const char* TextFileReader::NextPiece(int size, size_t* length, size_t* lineEnd) {
     if (!m_file || size <= 0) return nullptr;
     const size_t room = static_cast<size_t>(size) - 1;
+    // At the first byte or after the last one held, read on first: the piece may lie whole in
+    // what comes. Where the file has ended, Gets below answers as it would.
+    if (m_pos == m_len) Fill();
     if (m_pos < m_len) {
         unsigned char* p = m_buf + m_pos;
         const size_t n = std::min(m_len - m_pos, room);
