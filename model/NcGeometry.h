@@ -19,6 +19,18 @@ inline NcPlane GetPlane(uint32_t modalFlags) {
     return kByBits[(modalFlags >> 4) & 7];
 }
 
+// a + b rounded to float, with the NaN that comes out fixed whatever order the compiler gives the
+// operands of the addition: a NaN b wins over a NaN a, and a NaN made by the addition itself
+// (infinities of both signs) stays as the processor makes it. Coordinates, offsets and sums only
+// ever hold quiet NaNs, which the addition passes on unchanged.
+inline float AddFloats(float a, float b) {
+    const float r = a + b;
+    if (r == r) return r;
+    if (b != b) return b;
+    if (a != a) return a;
+    return r;
+}
+
 // 0 for x < 0, else the square root of x (a NaN stays NaN).
 inline double SafeSqrt(double x) { return x < 0.0 ? 0.0 : std::sqrt(x); }
 

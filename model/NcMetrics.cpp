@@ -1,14 +1,12 @@
 #include "model/NcMetrics.h"
 
-#include <algorithm>
 #include <cfloat>
 #include <memory>
 #include <new>
-#include <thread>
 #include <typeinfo>
-#include <vector>
 
 #include "model/NcGeometry.h"
+#include "model/Parallel.h"
 
 namespace {
 
@@ -16,9 +14,8 @@ namespace {
 // a pass is bound by fetching them rather than by its arithmetic.
 constexpr size_t kPrefetchDistance = 16;
 
-// A program of this many blocks or more is measured by several threads, at most this many.
+// A program of this many blocks or more is measured by several threads.
 constexpr size_t kParallelBlocks = 65536;
-constexpr size_t kMaxMeasureThreads = 8;
 
 // The exact class of a block: the reader's own three classes are measured with direct, inlined
 // code instead of two virtual calls per block, whose targets a mix of lines and arcs keeps
@@ -79,17 +76,8 @@ void ClearExtents(Values& minX, Values& maxX, Values& minY, Values& maxY, Values
         for (float& f : v->values) f = -FLT_MAX;
 }
 
-// sum + value, rounded to float, with the NaN that comes out fixed whatever order the compiler
-// gives the operands of the addition: a NaN value wins over a NaN sum, and a NaN made by the
-// addition itself (infinities of both signs) stays as the processor makes it. Values and sums only
-// ever hold quiet NaNs, which the addition passes on unchanged.
-inline float Accumulate(float sum, float value) {
-    const float r = sum + value;
-    if (r == r) return r;
-    if (value != value) return value;
-    if (sum != sum) return sum;
-    return r;
-}
+// sum + value, with the NaN of AddFloats.
+inline float Accumulate(float sum, float value) { return AddFloats(sum, value); }
 
 // Widens group i of the extents by a bounding box; selections rather than branches, which
 // compile to min and max instructions (a NaN never replaces a bound).
@@ -227,35 +215,19 @@ struct Walker {
 
     // Walk for a large program: the shares, which depend on one block and its start alone, are
     // computed by several threads, then added up in block order on this one, so the figures are
-    // those of Walk bit for bit. Falls back to Walk when the memory or the threads are not there.
+    // those of Walk bit for bit. Falls back to Walk when the memory is not there.
     static void ParallelWalk(const CKvNcCodePtrArray& program, const float* speedBound,
                              ProgramMeasures& out) {
         const size_t n = program.size();
-        const unsigned cores = std::thread::hardware_concurrency();
-        const size_t parts = std::min<size_t>(cores == 0 ? 1 : cores, kMaxMeasureThreads);
         std::unique_ptr<BlockShare[]> shares;
-        if (n >= kParallelBlocks && parts > 1) shares.reset(new (std::nothrow) BlockShare[n]);
+        if (n >= kParallelBlocks) shares.reset(new (std::nothrow) BlockShare[n]);
         if (!shares) {
             Walk(program, speedBound, out);
             return;
         }
-        const size_t step = (n + parts - 1) / parts;
-        auto range = [&](size_t part) {
-            Shares(program, std::min(n, part * step), std::min(n, (part + 1) * step), speedBound,
-                   shares.get());
-        };
-        std::vector<std::thread> threads;
-        size_t started = 1;  // part 0 is this thread's
-        try {
-            threads.reserve(parts - 1);
-            for (; started < parts; ++started) threads.emplace_back(range, started);
-        } catch (...) {
-            // Whatever could not be handed to a thread is computed here.
-        }
-        range(0);
-        for (size_t part = started; part < parts; ++part) range(part);
-        for (std::thread& thread : threads) thread.join();
-
+        kv::ForEachPart(n, kParallelBlocks, [&](size_t begin, size_t end) {
+            Shares(program, begin, end, speedBound, shares.get());
+        });
         ProgramMeasures m = Cleared();
         for (size_t i = 0; i < n; ++i) Add(shares[i], m);
         out = m;

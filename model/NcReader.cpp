@@ -1,14 +1,17 @@
 #include "model/NcReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "model/NcGeometry.h"
 #include "model/NcNumber.h"
+#include "model/Parallel.h"
 #include "model/NcWordParser.h"
 #include "model/StopSignal.h"
 
@@ -33,25 +36,54 @@ struct ReaderState {
     float modalFeedrate;
 };
 
-// Resolves the arc of a G02 or G03 block from its start S, end P and offset O (I, J, K).
+// An arc read whose angles are still to come, and where it starts.
+struct PendingArc {
+    CKvNcCodeArc* arc;
+    NcPoint start;
+};
+
+// Reading this many arcs or more, their angles are resolved by several threads.
+constexpr size_t kParallelArcs = 16384;
+constexpr long long kFirstArcListSize = 1024;
+
+// Makes the arc of a G02 or G03 block from its start S, end P and offset O (I, J, K): its centre
+// and radius now, its angles and tessellation once every line is read (ResolveArcs).
 std::unique_ptr<CKvNcCode> MakeArc(const char* text, size_t length, uint32_t modalFlags,
-                                   uint32_t wordFlags, float feedrate, const NcPoint& start, const NcPoint& end,
-                                   const NcPoint& offset, float tolerance) {
-    const NcPoint center = {start.x + offset.x, start.y + offset.y, start.z + offset.z};
-    const double a0 = GetPlaneAngle(start, center, modalFlags);
-    const bool clockwise = (modalFlags & MODAL_G02) != 0;
+                                   uint32_t wordFlags, float feedrate, const NcPoint& start,
+                                   const NcPoint& end, const NcPoint& offset,
+                                   std::vector<PendingArc>& pending) {
+    const NcPoint center = {AddFloats(start.x, offset.x), AddFloats(start.y, offset.y),
+                            AddFloats(start.z, offset.z)};
+    const float radius = GetVectorLength(offset);
+    std::unique_ptr<CKvNcCode> block(CKvNcCodeArc::Create(text, length, modalFlags, center, wordFlags,
+                                                          feedrate, end, radius, 0.0f, 0.0f, 0.0f));
+    pending.push_back({static_cast<CKvNcCodeArc*>(block.get()), start});
+    return block;
+}
+
+// The start angle and sweep of an arc from its start, centre and end, then its tessellation.
+// Each arc depends on its own values alone.
+void ResolveArc(CKvNcCodeArc& arc, const NcPoint& start, float tolerance) {
+    const double a0 = GetPlaneAngle(start, arc.center, arc.modalFlags);
+    const bool clockwise = (arc.modalFlags & MODAL_G02) != 0;
     double sweep;
-    if (IsSamePlanePoint(start, end, modalFlags)) {
+    if (IsSamePlanePoint(start, arc.endPoint, arc.modalFlags)) {
         sweep = clockwise ? kTwoPi : -kTwoPi;
     } else {
-        sweep = GetPlaneAngle(end, center, modalFlags) - a0;
+        sweep = GetPlaneAngle(arc.endPoint, arc.center, arc.modalFlags) - a0;
         if (clockwise && sweep < 0.0) sweep += kTwoPi;
         if (!clockwise && sweep > 0.0) sweep -= kTwoPi;
     }
-    const float radius = GetVectorLength(offset);
-    return std::unique_ptr<CKvNcCode>(CKvNcCodeArc::Create(
-        text, length, modalFlags, center, wordFlags, feedrate, end, radius,
-        static_cast<float>(a0), static_cast<float>(sweep), tolerance));
+    arc.startAngle = static_cast<float>(a0);
+    arc.sweepAngle = static_cast<float>(sweep);
+    arc.Tessellate(tolerance);
+}
+
+// Resolves the arcs of a program read in full, on several threads when there are many.
+void ResolveArcs(const std::vector<PendingArc>& pending, float tolerance) {
+    kv::ForEachPart(pending.size(), kParallelArcs, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) ResolveArc(*pending[i].arc, pending[i].start, tolerance);
+    });
 }
 
 // Makes the block of one piece and advances the state. The piece is length bytes as the reader
@@ -59,7 +91,8 @@ std::unique_ptr<CKvNcCode> MakeArc(const char* text, size_t length, uint32_t mod
 // follows it then), and kNcTextPadding readable bytes follow it. Each block is made with its text
 // behind it, in one allocation.
 std::unique_ptr<CKvNcCode> MakeBlock(const char* piece, size_t length, size_t lineEnd,
-                                     ReaderState& s, const CKvNcCodePtrArray& program) {
+                                     ReaderState& s, const CKvNcCodePtrArray& program,
+                                     std::vector<PendingArc>& pending) {
     // The token runs from the first byte that is no line end up to the next line end (or NUL);
     // line ends in front of it stay in the piece's text. The word parser stops at the same byte.
     const char* token = piece;
@@ -92,8 +125,8 @@ std::unique_ptr<CKvNcCode> MakeBlock(const char* piece, size_t length, size_t li
         block.reset(CKvNcCodeLine::Create(piece, pieceLength, s.modalFlags, wordFlags,
                                           s.modalFeedrate, s.position));
     } else if (s.modalFlags & (MODAL_G02 | MODAL_G03)) {
-        block = MakeArc(piece, pieceLength, s.modalFlags, wordFlags, s.modalFeedrate, s.blockStart, s.position,
-                        offset, program.arcTolerance);
+        block = MakeArc(piece, pieceLength, s.modalFlags, wordFlags, s.modalFeedrate, s.blockStart,
+                        s.position, offset, pending);
     } else {
         // A coordinate before any motion mode: a rapid move that takes no time, and G00 from here
         // on. Its text is the token alone.
@@ -113,18 +146,23 @@ int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
     program.reserve(static_cast<size_t>(lineCount));
 
     ReaderState state = {program.machiningStartPoint, program.machiningStartPoint, 0, 0.0f};
+    // The arcs whose angles come last; the list grows from a first allocation made here.
+    std::vector<PendingArc> pending;
+    pending.reserve(static_cast<size_t>(std::min(lineCount, kFirstArcListSize)));
     long long lineIndex = 0;
     for (;;) {
-        if (file.Eof()) return 1;
+        if (file.Eof()) break;
         if (ContinueCallback(CheckCount(lineIndex), CheckCount(lineCount)) == 0) return 0;
         ++lineIndex;
         size_t length, lineEnd;
         const char* piece = file.NextPiece(kLineBufferSize, &length, &lineEnd);
-        if (!piece) return 1;
-        std::unique_ptr<CKvNcCode> block = MakeBlock(piece, length, lineEnd, state, program);
+        if (!piece) break;
+        std::unique_ptr<CKvNcCode> block = MakeBlock(piece, length, lineEnd, state, program, pending);
         program.push_back(block.get());
         block.release();
     }
+    ResolveArcs(pending, program.arcTolerance);
+    return 1;
 }
 
 }  // namespace

@@ -60,16 +60,19 @@ struct OomCase {
     float arcTolerance;
 };
 
-// A file of 6 lines; the reader reserves the block array once, then makes each block with its
-// text in one allocation (an arc read with a tolerance above 0 adds its points array).
+// A file of 6 lines; the reader reserves the block array and the list of arcs whose angles come
+// last, then makes each block with its text in one allocation; with a tolerance above 0 each arc
+// adds its points array once every line is read.
 const OomCase kOomCases[] = {
     {"BlockArray", 0, 0},
-    {"FirstBlock", 1, 0},
-    {"ArcBlock", 2, 0},
-    {"EmptyLineBlock", 4, 0},
-    {"FifthBlock", 5, 0},
-    {"LastBlock", 6, 0},
-    {"ArcPoints", 3, 0.1f},
+    {"ArcList", 1, 0},
+    {"FirstBlock", 2, 0},
+    {"ArcBlock", 3, 0},
+    {"EmptyLineBlock", 5, 0},
+    {"FifthBlock", 6, 0},
+    {"LastBlock", 7, 0},
+    {"ArcPoints", 8, 0.1f},
+    {"LastArcPoints", 9, 0.1f},
 };
 
 class OutOfMemoryTest : public testing::TestWithParam<OomCase> {};

@@ -208,6 +208,67 @@ TEST(ReaderTest, ArcsAreTessellatedWithTheProgramTolerance) {
     EXPECT_EQ(arc->points.back().x, 10.0f);
 }
 
+// The centre of an arc whose start and offset are both NaN takes the offset's NaN, whatever
+// order the compiler adds in.
+TEST(ReaderTest, ArcCentreOfTwoNansTakesTheOffsets) {
+    CKvNcCodePtrArray program;
+    ASSERT_EQ(Read("G01 Y-nan\nG02 X1. Jnan\n", program), 1);
+    ASSERT_EQ(program.size(), 2u);
+    EXPECT_EQ(FloatBits(program[0]->endPoint.y), 0xffc00000u);
+    const auto* arc = dynamic_cast<const CKvNcCodeArc*>(program[1]);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_EQ(FloatBits(arc->center.y), 0x7fc00000u);
+}
+
+// A program of many arcs has their angles resolved by several threads: every arc must come out
+// as the same line read alone from the same start.
+TEST(ReaderTest, ArcsOfALargeProgramAsEachReadAlone) {
+    std::mt19937 random(99);
+    std::uniform_int_distribution<int> value(-50000, 50000);
+    auto number = [&] { return std::to_string(value(random) / 1000.0); };
+    static const char* const planes[][5] = {{"G17", "X", "Y", "I", "J"},
+                                            {"G18", "Z", "X", "K", "I"},
+                                            {"G19", "Y", "Z", "J", "K"}};
+    std::vector<std::string> lines;
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) {
+        const char* const* p = planes[random() % 3];
+        std::string line = std::string(p[0]) + (random() % 2 ? " G02 " : " G03 ") + p[1] +
+                           number() + " " + p[2] + number() + " " + p[3] + number() + " " + p[4] +
+                           number() + " F100";
+        // Now and then a full circle: the end in the plane is the start.
+        if (i % 50 == 0) line = std::string(p[0]) + " G02 " + p[3] + number() + " F100";
+        bytes += line + "\n";
+        lines.push_back(line + "\n");
+    }
+    CKvNcCodePtrArray program;
+    program.arcTolerance = 0.5f;
+    {
+        TempNcFile file(bytes);
+        ASSERT_EQ(ParseNcFile(file.path(), &program), 1);
+    }
+    ASSERT_EQ(program.size(), lines.size());
+    NcPoint start = program.machiningStartPoint;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        CKvNcCodePtrArray alone;
+        alone.machiningStartPoint = start;
+        alone.arcTolerance = 0.5f;
+        TempNcFile file(lines[i]);
+        ASSERT_EQ(ParseNcFile(file.path(), &alone), 1);
+        const auto* a = dynamic_cast<const CKvNcCodeArc*>(program[i]);
+        const auto* b = dynamic_cast<const CKvNcCodeArc*>(alone[0]);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(FloatBits(a->startAngle), FloatBits(b->startAngle));
+        EXPECT_EQ(FloatBits(a->sweepAngle), FloatBits(b->sweepAngle));
+        ASSERT_EQ(a->points.size(), b->points.size());
+        for (size_t k = 0; k < a->points.size(); ++k) EXPECT_EQ(a->points[k].x, b->points[k].x);
+        if (HasFailure()) break;
+        start = program[i]->endPoint;
+    }
+}
+
 TEST(ReaderTest, StartsFromTheProgramSettingsAndEmptiesItFirst) {
     TempNcFile file("G91 G01 X1. F100\nG00 Y1.\n");
     CKvNcCodePtrArray program;
