@@ -2,6 +2,7 @@
 // This file and NcGeometry.cpp are all that a check plug-in's own copy of the model needs.
 #include "model/KvNcCode.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,17 +21,52 @@ char* CopyText(const char* text) {
 
 void Widen(const NcPoint& p, NcPoint* min, NcPoint* max) { WidenBox(p, min, max); }
 
+// The word in front of every block: the arena chunk that holds it, or null for a block allocated
+// alone. Keeps the block aligned as the heap would.
+constexpr size_t kBlockWord = sizeof(void*);
+static_assert(alignof(CKvNcCodeArc) <= kBlockWord && alignof(CKvNcCode) <= kBlockWord,
+              "blocks need no more than the word's alignment");
+
+// A chunk of an arena: its reference count, then the blocks. While the arena fills it, the count
+// holds kArenaHold; leaving it, the arena takes back kArenaHold less the blocks it carved, so the
+// count reaches 0 with the last block's delete, in whatever order arena and blocks go.
+struct BlockChunk {
+    std::atomic<size_t> refs;
+};
+constexpr size_t kChunkSize = 64 * 1024;
+constexpr size_t kArenaHold = size_t{1} << 62;
+static_assert(sizeof(BlockChunk) % kBlockWord == 0, "blocks follow the chunk header aligned");
+
+void ReleaseChunk(BlockChunk* chunk, size_t n) noexcept {
+    if (chunk->refs.fetch_sub(n, std::memory_order_acq_rel) == n) {
+        chunk->~BlockChunk();
+        ::operator delete(chunk);
+    }
+}
+
+// size bytes for a block, alone on the heap, behind a null word.
+void* AllocateAlone(size_t size) {
+    char* raw = static_cast<char*>(::operator new(size + kBlockWord));
+    BlockChunk* none = nullptr;
+    std::memcpy(raw, &none, sizeof none);
+    return raw + kBlockWord;
+}
+
 // The storage of a block made by Create: objectSize bytes for the object, then its text and a
-// NUL. Released here unless Release is called once the object has been built in it.
+// NUL, from the arena when one is given. Released here unless Release is called once the object
+// has been built in it.
 class BlockStorage {
 public:
-    BlockStorage(size_t objectSize, const char* text, size_t length)
-        : m_raw(::operator new(objectSize + length + 1)),
+    BlockStorage(size_t objectSize, const char* text, size_t length, CKvNcBlockArena* arena)
+        : m_raw(arena ? arena->Allocate(objectSize + length + 1)
+                      : AllocateAlone(objectSize + length + 1)),
           m_text(static_cast<char*>(m_raw) + objectSize) {
         if (length) std::memcpy(m_text, text, length);
         m_text[length] = '\0';
     }
-    ~BlockStorage() { ::operator delete(m_raw); }
+    ~BlockStorage() {
+        if (m_raw) CKvNcCode::operator delete(m_raw);
+    }
     BlockStorage(const BlockStorage&) = delete;
     BlockStorage& operator=(const BlockStorage&) = delete;
 
@@ -61,7 +97,55 @@ inline float AxisOf(const NcPoint& p, int axis) {
 
 }  // namespace
 
+// --- CKvNcBlockArena --------------------------------------------------------------------------
+
+CKvNcBlockArena::~CKvNcBlockArena() { LeaveChunk(); }
+
+void CKvNcBlockArena::LeaveChunk() noexcept {
+    if (!m_chunk) return;
+    ReleaseChunk(static_cast<BlockChunk*>(m_chunk), kArenaHold - m_blocks);
+    m_chunk = nullptr;
+    m_next = m_end = nullptr;
+    m_blocks = 0;
+}
+
+void* CKvNcBlockArena::Allocate(size_t size) {
+    const size_t need = kBlockWord + (size + kBlockWord - 1) / kBlockWord * kBlockWord;
+    // A block larger than a chunk could hold is allocated alone.
+    if (need > kChunkSize - sizeof(BlockChunk)) return AllocateAlone(size);
+    if (static_cast<size_t>(m_end - m_next) < need) {
+        // The new chunk first: when it cannot be had, the arena stays as it was.
+        char* raw = static_cast<char*>(::operator new(kChunkSize));
+        BlockChunk* chunk = new (raw) BlockChunk;
+        chunk->refs.store(kArenaHold, std::memory_order_relaxed);
+        LeaveChunk();
+        m_chunk = chunk;
+        m_next = raw + sizeof(BlockChunk);
+        m_end = raw + kChunkSize;
+    }
+    char* word = m_next;
+    m_next += need;
+    ++m_blocks;
+    std::memcpy(word, &m_chunk, sizeof m_chunk);
+    return word + kBlockWord;
+}
+
 // --- CKvNcCode -------------------------------------------------------------------------------
+
+void* CKvNcCode::operator new(size_t size) { return AllocateAlone(size); }
+
+void CKvNcCode::operator delete(void* p) noexcept {
+    if (!p) return;
+    char* word = static_cast<char*>(p) - kBlockWord;
+    BlockChunk* chunk;
+    std::memcpy(&chunk, word, sizeof chunk);
+    if (chunk) {
+        ReleaseChunk(chunk, 1);
+    } else {
+        ::operator delete(word);
+    }
+}
+
 
 CKvNcCode::CKvNcCode(const char* text_, uint32_t modalFlags_, uint32_t wordFlags_, float feedrate_,
                      NcPoint endPoint_)
@@ -80,9 +164,10 @@ CKvNcCode::CKvNcCode(TextBehind, char* text_, uint32_t modalFlags_, uint32_t wor
       endPoint(endPoint_) {}
 
 CKvNcCode* CKvNcCode::Create(const char* text, size_t length, uint32_t modalFlags,
-                             uint32_t wordFlags, float feedrate, NcPoint endPoint) {
-    BlockStorage storage(sizeof(CKvNcCode), text, length);
-    auto* block = new (storage.raw())
+                             uint32_t wordFlags, float feedrate, NcPoint endPoint,
+                             CKvNcBlockArena* arena) {
+    BlockStorage storage(sizeof(CKvNcCode), text, length, arena);
+    auto* block = ::new (storage.raw())
         CKvNcCode(TextBehind{}, storage.text(), modalFlags, wordFlags, feedrate, endPoint);
     storage.Release();
     return block;
@@ -123,9 +208,10 @@ static_assert(sizeof(CKvNcCodeLine) == sizeof(CKvNcCode),
               "a line's text copy lies where the base destructor looks for it");
 
 CKvNcCodeLine* CKvNcCodeLine::Create(const char* text, size_t length, uint32_t modalFlags,
-                                     uint32_t wordFlags, float feedrate, NcPoint endPoint) {
-    BlockStorage storage(sizeof(CKvNcCodeLine), text, length);
-    auto* block = new (storage.raw())
+                                     uint32_t wordFlags, float feedrate, NcPoint endPoint,
+                                     CKvNcBlockArena* arena) {
+    BlockStorage storage(sizeof(CKvNcCodeLine), text, length, arena);
+    auto* block = ::new (storage.raw())
         CKvNcCodeLine(TextBehind{}, storage.text(), modalFlags, wordFlags, feedrate, endPoint);
     storage.Release();
     return block;
@@ -175,9 +261,9 @@ CKvNcCodeArc::CKvNcCodeArc(TextBehind tag, char* text_, uint32_t modalFlags_, Nc
 CKvNcCodeArc* CKvNcCodeArc::Create(const char* text, size_t length, uint32_t modalFlags,
                                    NcPoint center, uint32_t wordFlags, float feedrate,
                                    NcPoint endPoint, float radius, float startAngle,
-                                   float sweepAngle, float tolerance) {
-    BlockStorage storage(sizeof(CKvNcCodeArc), text, length);
-    auto* block = new (storage.raw())
+                                   float sweepAngle, float tolerance, CKvNcBlockArena* arena) {
+    BlockStorage storage(sizeof(CKvNcCodeArc), text, length, arena);
+    auto* block = ::new (storage.raw())
         CKvNcCodeArc(TextBehind{}, storage.text(), modalFlags, center, wordFlags, feedrate,
                      endPoint, radius, startAngle, sweepAngle, tolerance);
     storage.Release();

@@ -47,6 +47,29 @@ constexpr int NCTYPE_PLAIN = 0;
 constexpr int NCTYPE_LINE = 1;
 constexpr int NCTYPE_ARC = 2;
 
+// Storage for the blocks of one read: blocks are carved from large chunks instead of being
+// allocated one by one, and each chunk goes when the last of its blocks is deleted, on whatever
+// thread. An arena is used by one thread at a time; it may go before its blocks.
+class CKvNcBlockArena {
+public:
+    CKvNcBlockArena() = default;
+    ~CKvNcBlockArena();
+    CKvNcBlockArena(const CKvNcBlockArena&) = delete;
+    CKvNcBlockArena& operator=(const CKvNcBlockArena&) = delete;
+
+    // size bytes for a block and its text, aligned for the block, with the word in front of it
+    // that delete reads; throws std::bad_alloc.
+    void* Allocate(size_t size);
+
+private:
+    void LeaveChunk() noexcept;
+
+    void* m_chunk = nullptr;  // the chunk being filled
+    char* m_next = nullptr;   // its first free byte
+    char* m_end = nullptr;    // its end
+    size_t m_blocks = 0;      // blocks carved from it so far
+};
+
 // A block that does not move the tool: a comment, an M word, an empty line, a G word alone.
 // A block does not store its start point: block i starts at the end point of block i - 1, block 0
 // at the program's machining start point.
@@ -62,13 +85,18 @@ public:
     virtual void Offset(const NcPoint* d);
 
     // A block whose text (length bytes, no NUL needed) sits right behind the object in the same
-    // allocation: one allocation per block instead of two. Released by delete like any block;
-    // throws std::bad_alloc when the allocation cannot be made.
+    // allocation: one allocation per block instead of two, or none when the block is made in an
+    // arena. Released by delete like any block; throws std::bad_alloc when the memory cannot be
+    // had.
     static CKvNcCode* Create(const char* text, size_t length, uint32_t modalFlags,
-                             uint32_t wordFlags, float feedrate, NcPoint endPoint);
+                             uint32_t wordFlags, float feedrate, NcPoint endPoint,
+                             CKvNcBlockArena* arena = nullptr);
 
-    // Blocks made by Create span more than the object; the unsized form frees any block whole.
-    static void operator delete(void* p) noexcept { ::operator delete(p); }
+    // Every block carries a word in front of it that tells where its memory came from: alone
+    // from the heap, or from a chunk of an arena, which goes with its last block. Blocks made by
+    // Create span more than the object; the unsized form frees any block whole.
+    static void* operator new(size_t size);
+    static void operator delete(void* p) noexcept;
 
     char* text;           // source text without its line end, owned; never null
     uint32_t modalFlags;  // modal flags in force after the line's own G words
@@ -102,7 +130,8 @@ public:
 
     // As CKvNcCode::Create.
     static CKvNcCodeLine* Create(const char* text, size_t length, uint32_t modalFlags,
-                                 uint32_t wordFlags, float feedrate, NcPoint endPoint);
+                                 uint32_t wordFlags, float feedrate, NcPoint endPoint,
+                                 CKvNcBlockArena* arena = nullptr);
 
 private:
     CKvNcCodeLine(TextBehind, char* text, uint32_t modalFlags, uint32_t wordFlags, float feedrate,
@@ -129,7 +158,7 @@ public:
     static CKvNcCodeArc* Create(const char* text, size_t length, uint32_t modalFlags,
                                 NcPoint center, uint32_t wordFlags, float feedrate,
                                 NcPoint endPoint, float radius, float startAngle, float sweepAngle,
-                                float tolerance);
+                                float tolerance, CKvNcBlockArena* arena = nullptr);
 
     NcPoint center;               // start point plus (I, J, K)
     float radius;                 // length of the whole (I, J, K) vector

@@ -51,12 +51,13 @@ constexpr long long kFirstArcListSize = 1024;
 std::unique_ptr<CKvNcCode> MakeArc(const char* text, size_t length, uint32_t modalFlags,
                                    uint32_t wordFlags, float feedrate, const NcPoint& start,
                                    const NcPoint& end, const NcPoint& offset,
-                                   std::vector<PendingArc>& pending) {
+                                   CKvNcBlockArena& arena, std::vector<PendingArc>& pending) {
     const NcPoint center = {AddFloats(start.x, offset.x), AddFloats(start.y, offset.y),
                             AddFloats(start.z, offset.z)};
     const float radius = GetVectorLength(offset);
-    std::unique_ptr<CKvNcCode> block(CKvNcCodeArc::Create(text, length, modalFlags, center, wordFlags,
-                                                          feedrate, end, radius, 0.0f, 0.0f, 0.0f));
+    std::unique_ptr<CKvNcCode> block(CKvNcCodeArc::Create(text, length, modalFlags, center,
+                                                          wordFlags, feedrate, end, radius, 0.0f,
+                                                          0.0f, 0.0f, &arena));
     pending.push_back({static_cast<CKvNcCodeArc*>(block.get()), start});
     return block;
 }
@@ -82,7 +83,8 @@ void ResolveArc(CKvNcCodeArc& arc, const NcPoint& start, float tolerance) {
 // Resolves the arcs of a program read in full, on several threads when there are many.
 void ResolveArcs(const std::vector<PendingArc>& pending, float tolerance) {
     kv::ForEachPart(pending.size(), kParallelArcs, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) ResolveArc(*pending[i].arc, pending[i].start, tolerance);
+        for (size_t i = begin; i < end; ++i)
+            ResolveArc(*pending[i].arc, pending[i].start, tolerance);
     });
 }
 
@@ -92,7 +94,7 @@ void ResolveArcs(const std::vector<PendingArc>& pending, float tolerance) {
 // behind it, in one allocation.
 std::unique_ptr<CKvNcCode> MakeBlock(const char* piece, size_t length, size_t lineEnd,
                                      ReaderState& s, const CKvNcCodePtrArray& program,
-                                     std::vector<PendingArc>& pending) {
+                                     CKvNcBlockArena& arena, std::vector<PendingArc>& pending) {
     // The token runs from the first byte that is no line end up to the next line end (or NUL);
     // line ends in front of it stay in the piece's text. The word parser stops at the same byte.
     const char* token = piece;
@@ -102,7 +104,7 @@ std::unique_ptr<CKvNcCode> MakeBlock(const char* piece, size_t length, size_t li
         while (token < end && IsLineEnd(*token)) ++token;
         if (token == end || *token == '\0')
             return std::unique_ptr<CKvNcCode>(
-                CKvNcCode::Create("", 0, s.modalFlags, 0, 0.0f, s.position));
+                CKvNcCode::Create("", 0, s.modalFlags, 0, 0.0f, s.position, &arena));
         while (token + tokenLength < end && token[tokenLength] != '\0' &&
                !IsLineEnd(token[tokenLength]))
             ++tokenLength;
@@ -115,24 +117,25 @@ std::unique_ptr<CKvNcCode> MakeBlock(const char* piece, size_t length, size_t li
                      program.leastInputIncrement);
     if (!(wordFlags & WORD_MOTION_MASK))
         return std::unique_ptr<CKvNcCode>(
-            CKvNcCode::Create(piece, pieceLength, s.modalFlags, wordFlags, 0.0f, s.position));
+            CKvNcCode::Create(piece, pieceLength, s.modalFlags, wordFlags, 0.0f, s.position,
+                              &arena));
 
     std::unique_ptr<CKvNcCode> block;
     if (s.modalFlags & MODAL_G00) {
         block.reset(CKvNcCodeLine::Create(piece, pieceLength, s.modalFlags, wordFlags,
-                                          program.rapidFeedrate, s.position));
+                                          program.rapidFeedrate, s.position, &arena));
     } else if (s.modalFlags & MODAL_G01) {
         block.reset(CKvNcCodeLine::Create(piece, pieceLength, s.modalFlags, wordFlags,
-                                          s.modalFeedrate, s.position));
+                                          s.modalFeedrate, s.position, &arena));
     } else if (s.modalFlags & (MODAL_G02 | MODAL_G03)) {
         block = MakeArc(piece, pieceLength, s.modalFlags, wordFlags, s.modalFeedrate, s.blockStart,
-                        s.position, offset, pending);
+                        s.position, offset, arena, pending);
     } else {
         // A coordinate before any motion mode: a rapid move that takes no time, and G00 from here
         // on. Its text is the token alone.
         s.modalFlags |= MODAL_G00;
-        block.reset(
-            CKvNcCodeLine::Create(token, tokenLength, s.modalFlags, wordFlags, 0.0f, s.position));
+        block.reset(CKvNcCodeLine::Create(token, tokenLength, s.modalFlags, wordFlags, 0.0f,
+                                          s.position, &arena));
     }
     s.blockStart = s.position;
     return block;
@@ -146,6 +149,8 @@ int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
     program.reserve(static_cast<size_t>(lineCount));
 
     ReaderState state = {program.machiningStartPoint, program.machiningStartPoint, 0, 0.0f};
+    // The blocks' storage, shared out in chunks.
+    CKvNcBlockArena arena;
     // The arcs whose angles come last; the list grows from a first allocation made here.
     std::vector<PendingArc> pending;
     pending.reserve(static_cast<size_t>(std::min(lineCount, kFirstArcListSize)));
@@ -157,7 +162,8 @@ int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
         size_t length, lineEnd;
         const char* piece = file.NextPiece(kLineBufferSize, &length, &lineEnd);
         if (!piece) break;
-        std::unique_ptr<CKvNcCode> block = MakeBlock(piece, length, lineEnd, state, program, pending);
+        std::unique_ptr<CKvNcCode> block =
+            MakeBlock(piece, length, lineEnd, state, program, arena, pending);
         program.push_back(block.get());
         block.release();
     }

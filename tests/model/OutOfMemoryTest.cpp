@@ -4,6 +4,7 @@
 // The replaced allocation functions pair malloc with free themselves.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -56,30 +57,39 @@ namespace {
 
 struct OomCase {
     const char* name;
+    std::string bytes;
     long countdown;  // allocations that succeed before the one that fails
     float arcTolerance;
 };
 
-// A file of 6 lines; the reader reserves the block array and the list of arcs whose angles come
-// last, then makes each block with its text in one allocation; with a tolerance above 0 each arc
-// adds its points array once every line is read.
+// A file of 6 lines.
+const std::string kSixLines = "G01 X1. F100\nG02 X2. I1.\n(COMMENT)\n\nG00 Z5.\nG03 X0. I-1.\n";
+
+// 3000 lines of 64 bytes of storage each: three chunks of the blocks' arena.
+std::string ThreeChunks() {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += "G01 X1. Y2. F100\n";
+    return bytes;
+}
+
+// The reader reserves the block array and the list of arcs whose angles come last, then makes
+// the blocks with their texts in the chunks of an arena; with a tolerance above 0 each arc adds
+// its points array once every line is read.
 const OomCase kOomCases[] = {
-    {"BlockArray", 0, 0},
-    {"ArcList", 1, 0},
-    {"FirstBlock", 2, 0},
-    {"ArcBlock", 3, 0},
-    {"EmptyLineBlock", 5, 0},
-    {"FifthBlock", 6, 0},
-    {"LastBlock", 7, 0},
-    {"ArcPoints", 8, 0.1f},
-    {"LastArcPoints", 9, 0.1f},
+    {"BlockArray", kSixLines, 0, 0},
+    {"ArcList", kSixLines, 1, 0},
+    {"BlockChunk", kSixLines, 2, 0},
+    {"ArcPoints", kSixLines, 3, 0.1f},
+    {"LastArcPoints", kSixLines, 4, 0.1f},
+    {"LaterBlockChunk", ThreeChunks(), 3, 0},
+    {"LastBlockChunk", ThreeChunks(), 4, 0},
 };
 
 class OutOfMemoryTest : public testing::TestWithParam<OomCase> {};
 
 TEST_P(OutOfMemoryTest, ReadFailsWithAnEmptyProgram) {
     const OomCase& c = GetParam();
-    TempNcFile file("G01 X1. F100\nG02 X2. I1.\n(COMMENT)\n\nG00 Z5.\nG03 X0. I-1.\n");
+    TempNcFile file(c.bytes);
     CKvNcCodePtrArray program;
     program.arcTolerance = c.arcTolerance;
     program.shrink_to_fit();
@@ -97,7 +107,7 @@ TEST_P(OutOfMemoryTest, ReadFailsWithAnEmptyProgram) {
 
     // Memory is back: the same file reads in full.
     EXPECT_EQ(ParseNcFile(file.path(), &program), 1);
-    EXPECT_EQ(program.size(), 6u);
+    EXPECT_EQ(program.size(), static_cast<size_t>(std::count(c.bytes.begin(), c.bytes.end(), '\n')));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, OutOfMemoryTest, testing::ValuesIn(kOomCases),
@@ -154,6 +164,45 @@ TEST(OutOfMemoryBlockTest, DeleteThroughTheBaseReleasesEitherKindWhole) {
     };
     EXPECT_EQ(g_liveNews, liveBefore + 8) << "six blocks and two points arrays";
     for (CKvNcCode* block : blocks) delete block;
+    EXPECT_EQ(g_liveNews, liveBefore);
+}
+
+}  // namespace
+
+namespace {
+
+// An arena's chunk goes with the last of its blocks, whether the arena or a block goes last, and
+// a block too large for a chunk is allocated alone.
+TEST(BlockArenaTest, ChunkGoesWithItsLastBlock) {
+    const std::string huge(100000, 'x');
+    const long liveBefore = g_liveNews;
+    CKvNcCode* blocks[4];
+    {
+        CKvNcBlockArena arena;
+        blocks[0] = CKvNcCode::Create("M08", 3, 0, 0, 0, {0, 0, 0}, &arena);
+        EXPECT_EQ(g_liveNews, liveBefore + 1) << "one chunk";
+        blocks[1] = CKvNcCodeLine::Create("G01 X1.", 7, MODAL_G01, WORD_X, 1, {1, 0, 0}, &arena);
+        blocks[2] = CKvNcCodeArc::Create("G02 I1.", 7, MODAL_G02, {1, 0, 0}, WORD_I, 1, {0, 0, 0},
+                                         1, 0, 1, 0.1f, &arena);
+        EXPECT_EQ(g_liveNews, liveBefore + 2) << "the chunk and the arc's points";
+        blocks[3] = CKvNcCode::Create(huge.c_str(), huge.size(), 0, 0, 0, {0, 0, 0}, &arena);
+        EXPECT_EQ(g_liveNews, liveBefore + 3) << "the large block alone";
+        EXPECT_EQ(std::strcmp(blocks[3]->text, huge.c_str()), 0);
+        EXPECT_EQ(std::strcmp(blocks[1]->text, "G01 X1."), 0);
+    }
+    delete blocks[3];
+    delete blocks[0];
+    delete blocks[2];
+    EXPECT_EQ(g_liveNews, liveBefore + 1) << "the chunk stays while a block is in it";
+    delete blocks[1];
+    EXPECT_EQ(g_liveNews, liveBefore);
+
+    // The blocks go first, the arena last.
+    auto* arena = new CKvNcBlockArena;
+    CKvNcCode* block = CKvNcCode::Create("M09", 3, 0, 0, 0, {0, 0, 0}, arena);
+    delete block;
+    EXPECT_EQ(g_liveNews, liveBefore + 2) << "the arena and its chunk";
+    delete arena;
     EXPECT_EQ(g_liveNews, liveBefore);
 }
 
