@@ -6,38 +6,30 @@
 
 namespace {
 
-// What a byte does to the scan.
-enum ByteClass : unsigned char {
-    kPart = 0,     // joins the current word
-    kLetter = 1,   // ends the word and begins a word of that letter
-    kBlank = 2,    // ends the word and begins a word that is ignored
-    kEnd = 3,      // ends the word and the block
+// What a byte does where a word may begin: a byte of no word kind joins the current word, a
+// blank begins a word that is ignored, an end byte ends the block, and an uppercase letter begins
+// a word of its kind. Every kind but kPart ends the word before it.
+enum WordKind : unsigned char {
+    kPart,
+    kEndByte,
+    kBlank,
+    kIgnored,    // a letter the dialect does not know
+    kG,
+    kFeed,
+    kCoordinate,
+    kArcOffset,
 };
-
-// lineEnds: LF and CR end the block as well, for a line that the reader hands over in place.
-struct ByteClasses {
-    unsigned char cls[256];
-    constexpr explicit ByteClasses(bool lineEnds) : cls() {
-        for (int c = 'A'; c <= 'Z'; ++c) cls[c] = kLetter;
-        cls['\t'] = cls[' '] = cls['\\'] = kBlank;
-        cls[0] = cls['('] = cls[';'] = kEnd;
-        if (lineEnds) cls['\n'] = cls['\r'] = kEnd;
-    }
-};
-
-// What a word of each letter does.
-enum WordKind : unsigned char { kIgnored, kG, kFeed, kCoordinate, kArcOffset };
 
 // slot: where a value word's value goes among the parser's working values (feed rate, X, Y, Z,
 // I, J, K).
-struct LetterRule {
+struct ByteRule {
     WordKind kind;
     unsigned char slot;
     uint32_t flag;
 };
 
-constexpr LetterRule RuleOf(unsigned char letter) {
-    switch (letter) {
+constexpr ByteRule RuleOf(unsigned char c, bool lineEnds) {
+    switch (c) {
     case 'G': return {kG, 0, 0};
     case 'F': return {kFeed, 0, WORD_F};
     case 'X': return {kCoordinate, 1, WORD_X};
@@ -46,17 +38,20 @@ constexpr LetterRule RuleOf(unsigned char letter) {
     case 'I': return {kArcOffset, 4, WORD_I};
     case 'J': return {kArcOffset, 5, WORD_J};
     case 'K': return {kArcOffset, 6, WORD_K};
-    default: return {kIgnored, 0, 0};
+    case '\t': case ' ': case '\\': return {kBlank, 0, 0};
+    case '\0': case '(': case ';': return {kEndByte, 0, 0};
+    case '\n': case '\r': return {lineEnds ? kEndByte : kPart, 0, 0};
+    default: return {c >= 'A' && c <= 'Z' ? kIgnored : kPart, 0, 0};
     }
 }
 
-struct LetterRules {
-    LetterRule of[256];
-    constexpr LetterRules() : of() {
-        for (int c = 0; c < 256; ++c) of[c] = RuleOf(static_cast<unsigned char>(c));
+// lineEnds: LF and CR end the block as well, for a line that the reader hands over in place.
+struct ByteRules {
+    ByteRule of[256];
+    constexpr explicit ByteRules(bool lineEnds) : of() {
+        for (int c = 0; c < 256; ++c) of[c] = RuleOf(static_cast<unsigned char>(c), lineEnds);
     }
 };
-constexpr LetterRules kRules;
 
 // The G words of the dialect, by their digits: "G0" to "G3" and "G00" to "G03" set a motion mode,
 // "G17" to "G19" a plane, "G90" and "G91" the distance mode. Each clears the other bits of its own
@@ -90,10 +85,10 @@ void ApplyGWord(const char* word, size_t length, uint32_t& modalFlags) {
 // several bytes at a time. Otherwise the text ends at its NUL and nothing behind it is read.
 template <bool InLine>
 struct Scan {
-    static constexpr ByteClasses kBytes{InLine};
+    static constexpr ByteRules kRules{InLine};
 
-    static unsigned char ClassOf(char c) { return kBytes.cls[static_cast<unsigned char>(c)]; }
-    static bool IsBoundary(char c) { return ClassOf(c) != kPart; }
+    static const ByteRule& RuleAt(const char* p) { return kRules.of[static_cast<unsigned char>(*p)]; }
+    static bool IsBoundary(char c) { return kRules.of[static_cast<unsigned char>(c)].kind != kPart; }
 
     // The first boundary byte at or after p: where the word that p is in ends.
     static const char* SkipToBoundary(const char* p) {
@@ -124,7 +119,7 @@ bool ParseWords(const char* text, NcPoint& position, NcPoint& arcOffset, uint32_
     wordFlags = 0;
     if (!text) return false;
     using S = Scan<InLine>;
-    // The values that words set, in the order of LetterRule::slot, worked on locally and written
+    // The values that words set, in the order of ByteRule::slot, worked on locally and written
     // back for the letters met.
     float slot[7] = {feedrate,    position.x,  position.y, position.z,
                      arcOffset.x, arcOffset.y, arcOffset.z};
@@ -136,14 +131,7 @@ bool ParseWords(const char* text, NcPoint& position, NcPoint& arcOffset, uint32_
     for (;;) {
         // p is at a boundary byte: a letter begins a word, a blank begins a word that is ignored,
         // an end byte ends the block.
-        const unsigned char c = static_cast<unsigned char>(*p);
-        const unsigned char cls = S::ClassOf(static_cast<char>(c));
-        if (cls == kBlank) {
-            p = S::SkipToBoundary(p + 1);
-            continue;
-        }
-        if (cls != kLetter) break;
-        const LetterRule rule = kRules.of[c];
+        const ByteRule& rule = S::RuleAt(p);
         if (rule.kind >= kFeed) {
             double number;
             bool hasPoint;
@@ -162,10 +150,17 @@ bool ParseWords(const char* text, NcPoint& position, NcPoint& arcOffset, uint32_
                 target = v;
             }
             words |= rule.flag;
-        } else {
+            // The common layout, one blank and the next letter, goes straight to the letter: the
+            // blank's word would end there.
+            if (*p == ' ' && S::RuleAt(p + 1).kind >= kIgnored) ++p;
+        } else if (rule.kind >= kIgnored) {
             const char* end = S::SkipToBoundary(p + 1);
             if (rule.kind == kG) ApplyGWord(p, static_cast<size_t>(end - p), modal);
             p = end;
+        } else if (rule.kind == kBlank) {
+            p = S::SkipToBoundary(p + 1);
+        } else {
+            break;
         }
     }
     if (words & WORD_F) feedrate = slot[0];
