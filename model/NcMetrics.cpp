@@ -92,13 +92,18 @@ inline __attribute__((always_inline)) void Widen(size_t i, const NcPoint& lo, co
     maxZ[i] = hi.z > maxZ[i] ? hi.z : maxZ[i];
 }
 
-// What one block adds to the figures: its length and time, its box, and where it counts.
-struct BlockShare {
+// What one block adds to the sums: its length and time, and where it counts.
+struct BlockSum {
     float length;
     float time;
-    NcPoint lo, hi;
     int8_t mode;  // -1: the block counts nowhere
     int8_t cls;
+};
+
+// All that one block adds to the figures: its sums and its box.
+struct BlockShare {
+    BlockSum sum;
+    NcPoint lo, hi;
 };
 
 template <unsigned Figures>
@@ -112,9 +117,9 @@ struct Walker {
     static void ShareOf(const CKvNcCode& block, const NcPoint& start, const float* speedBound,
                         BlockShare& share) {
         const int modeIndex = ModeIndexOf(block.modalFlags);
-        share.mode = static_cast<int8_t>(modeIndex);
+        share.sum.mode = static_cast<int8_t>(modeIndex);
         if (modeIndex < 0) return;
-        share.cls = kClass ? static_cast<int8_t>(SpeedClassOf(block, speedBound)) : 0;
+        share.sum.cls = kClass ? static_cast<int8_t>(SpeedClassOf(block, speedBound)) : 0;
         // The length and box of the block, by its class.
         float length = 0.0f;
         NcPoint lo, hi;
@@ -132,11 +137,11 @@ struct Walker {
             if (kLength) length = block.GetLength(&start);
             if (kBox) block.GetBoundingBox(&start, &lo, &hi);
         }
-        share.length = length;
+        share.sum.length = length;
         if (kTime) {
             // Seconds: length / feed rate * 60 in double, none without a feed rate.
             const float feed = block.feedrate;
-            share.time = feed == 0.0f
+            share.sum.time = feed == 0.0f
                              ? 0.0f
                              : static_cast<float>(static_cast<double>(length) / feed * 60.0);
         }
@@ -146,8 +151,8 @@ struct Walker {
         }
     }
 
-    // Adds a share to the figures; shares are added in block order.
-    static void Add(const BlockShare& share, ProgramMeasures& m) {
+    // Adds a share's length and time to the sums, which take the shares in block order.
+    static void AddSums(const BlockSum& share, ProgramMeasures& m) {
         if (share.mode < 0) return;
         const size_t mode = static_cast<size_t>(share.mode);
         const size_t cls = static_cast<size_t>(share.cls);
@@ -159,24 +164,48 @@ struct Walker {
             if (Figures & kTimeByMode) m.timeByMode[mode] = Accumulate(m.timeByMode[mode], share.time);
             if (Figures & kTimeBySpeed) m.timeBySpeed[cls] = Accumulate(m.timeBySpeed[cls], share.time);
         }
-        if (kBox) {
-            if (Figures & kRangeByMode)
-                Widen(mode, share.lo, share.hi, m.minXByMode, m.maxXByMode, m.minYByMode,
-                      m.maxYByMode, m.minZByMode, m.maxZByMode);
-            if (Figures & kRangeBySpeed)
-                Widen(cls, share.lo, share.hi, m.minXBySpeed, m.maxXBySpeed, m.minYBySpeed,
-                      m.maxYBySpeed, m.minZBySpeed, m.maxZBySpeed);
-        }
     }
 
-    // The shares of blocks [begin, end).
+    // Widens the extents by a share's box.
+    static void AddExtents(const BlockShare& share, ProgramMeasures& m) {
+        if (!kBox || share.sum.mode < 0) return;
+        const size_t mode = static_cast<size_t>(share.sum.mode);
+        const size_t cls = static_cast<size_t>(share.sum.cls);
+        if (Figures & kRangeByMode)
+            Widen(mode, share.lo, share.hi, m.minXByMode, m.maxXByMode, m.minYByMode,
+                  m.maxYByMode, m.minZByMode, m.maxZByMode);
+        if (Figures & kRangeBySpeed)
+            Widen(cls, share.lo, share.hi, m.minXBySpeed, m.maxXBySpeed, m.minYBySpeed,
+                  m.maxYBySpeed, m.minZBySpeed, m.maxZBySpeed);
+    }
+
+    // Widens the extents by those that a later run of blocks reached. With strict comparisons a
+    // bound keeps the first block that reached it, so extents found run by run and then combined
+    // in order are those of one walk, signed zeros and NaN included.
+    static void CombineExtents(const ProgramMeasures& later, ProgramMeasures& m) {
+        for (size_t i = 0; i < 4; ++i)
+            Widen(i, NcPoint{later.minXByMode[i], later.minYByMode[i], later.minZByMode[i]},
+                  NcPoint{later.maxXByMode[i], later.maxYByMode[i], later.maxZByMode[i]},
+                  m.minXByMode, m.maxXByMode, m.minYByMode, m.maxYByMode, m.minZByMode,
+                  m.maxZByMode);
+        for (size_t i = 0; i < 3; ++i)
+            Widen(i, NcPoint{later.minXBySpeed[i], later.minYBySpeed[i], later.minZBySpeed[i]},
+                  NcPoint{later.maxXBySpeed[i], later.maxYBySpeed[i], later.maxZBySpeed[i]},
+                  m.minXBySpeed, m.maxXBySpeed, m.minYBySpeed, m.maxYBySpeed, m.minZBySpeed,
+                  m.maxZBySpeed);
+    }
+
+    // The sums' shares of blocks [begin, end), and the extents they reach.
     static void Shares(const CKvNcCodePtrArray& program, size_t begin, size_t end,
-                       const float* speedBound, BlockShare* shares) {
+                       const float* speedBound, BlockSum* sums, ProgramMeasures& extents) {
         CKvNcCode* const* blocks = program.data();
         const NcPoint* start = begin == 0 ? &program.machiningStartPoint : &blocks[begin - 1]->endPoint;
         for (size_t i = begin; i < end; ++i) {
             if (i + kPrefetchDistance < end) __builtin_prefetch(blocks[i + kPrefetchDistance]);
-            ShareOf(*blocks[i], *start, speedBound, shares[i]);
+            BlockShare share;
+            ShareOf(*blocks[i], *start, speedBound, share);
+            AddExtents(share, extents);
+            sums[i] = share.sum;
             start = &blocks[i]->endPoint;
         }
     }
@@ -207,29 +236,38 @@ struct Walker {
             if (i + kPrefetchDistance < n) __builtin_prefetch(blocks[i + kPrefetchDistance]);
             BlockShare share;
             ShareOf(*blocks[i], *start, speedBound, share);
-            Add(share, m);
+            AddSums(share.sum, m);
+            AddExtents(share, m);
             start = &blocks[i]->endPoint;
         }
         out = m;
     }
 
-    // Walk for a large program: the shares, which depend on one block and its start alone, are
-    // computed by several threads, then added up in block order on this one, so the figures are
-    // those of Walk bit for bit. Falls back to Walk when the memory is not there.
+    // Walk for a large program: the shares, which depend on one block and its start alone, and
+    // the extents are found by several threads, each for a run of blocks; then the runs' extents
+    // are combined and the sums added up in block order on this thread, so the figures are those
+    // of Walk bit for bit. Falls back to Walk when the memory is not there.
     static void ParallelWalk(const CKvNcCodePtrArray& program, const float* speedBound,
                              ProgramMeasures& out) {
         const size_t n = program.size();
-        std::unique_ptr<BlockShare[]> shares;
-        if (n >= kParallelBlocks) shares.reset(new (std::nothrow) BlockShare[n]);
-        if (!shares) {
+        const size_t parts = kv::PassParts(n, kParallelBlocks);
+        std::unique_ptr<BlockSum[]> sums;
+        std::unique_ptr<ProgramMeasures[]> extents;
+        if (parts > 1) {
+            sums.reset(new (std::nothrow) BlockSum[n]);
+            extents.reset(new (std::nothrow) ProgramMeasures[parts]);
+        }
+        if (!sums || !extents) {
             Walk(program, speedBound, out);
             return;
         }
-        kv::ForEachPart(n, kParallelBlocks, [&](size_t begin, size_t end) {
-            Shares(program, begin, end, speedBound, shares.get());
+        kv::ForEachPart(n, parts, [&](size_t part, size_t begin, size_t end) {
+            extents[part] = Cleared();
+            Shares(program, begin, end, speedBound, sums.get(), extents[part]);
         });
         ProgramMeasures m = Cleared();
-        for (size_t i = 0; i < n; ++i) Add(shares[i], m);
+        for (size_t part = 0; part < parts; ++part) CombineExtents(extents[part], m);
+        for (size_t i = 0; i < n; ++i) AddSums(sums[i], m);
         out = m;
     }
 };

@@ -82,7 +82,8 @@ void ResolveArc(CKvNcCodeArc& arc, const NcPoint& start, float tolerance) {
 
 // Resolves the arcs of a program read in full, on several threads when there are many.
 void ResolveArcs(const std::vector<PendingArc>& pending, float tolerance) {
-    kv::ForEachPart(pending.size(), kParallelArcs, [&](size_t begin, size_t end) {
+    const size_t n = pending.size();
+    kv::ForEachPart(n, kv::PassParts(n, kParallelArcs), [&](size_t, size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             ResolveArc(*pending[i].arc, pending[i].start, tolerance);
     });

@@ -13,23 +13,28 @@ namespace kv {
 // At most this many threads take part in one pass.
 inline constexpr size_t kMaxPassThreads = 8;
 
-// Runs work(begin, end) over [0, n) in parts, one per thread up to the number of processors, when
-// n is at least minimum; otherwise, or where no thread can be started, on the calling thread. The
-// parts together cover [0, n) once. When a part raises an exception, the first one is raised again
-// here after every part has ended.
-template <typename Work>
-void ForEachPart(size_t n, size_t minimum, const Work& work) {
+// The number of parts that ForEachPart splits n items into: one per processor, up to
+// kMaxPassThreads, when n is at least minimum; else 1.
+inline size_t PassParts(size_t n, size_t minimum) {
     const unsigned cores = std::thread::hardware_concurrency();
-    const size_t parts = n < minimum ? 1 : std::min<size_t>(cores == 0 ? 1 : cores, kMaxPassThreads);
+    return n < minimum ? 1 : std::min<size_t>(cores == 0 ? 1 : cores, kMaxPassThreads);
+}
+
+// Runs work(part, begin, end) for each of parts parts of [0, n), which together cover it once in
+// order, part 0 on the calling thread and every other on a thread of its own; a part whose thread
+// cannot be started runs on the calling thread too. When a part raises an exception, the first one
+// is raised again here after every part has ended.
+template <typename Work>
+void ForEachPart(size_t n, size_t parts, const Work& work) {
     if (parts <= 1) {
-        work(size_t{0}, n);
+        work(size_t{0}, size_t{0}, n);
         return;
     }
     const size_t step = (n + parts - 1) / parts;
     std::vector<std::exception_ptr> errors(parts);
     auto part = [&](size_t k) {
         try {
-            work(std::min(n, k * step), std::min(n, (k + 1) * step));
+            work(k, std::min(n, k * step), std::min(n, (k + 1) * step));
         } catch (...) {
             errors[k] = std::current_exception();
         }

@@ -234,7 +234,8 @@ TEST(MeasureProgramTest, LaterNanWins) {
 // A program of every kind of block, with awkward feed rates and zeros of both signs, measured in
 // one pass and by the six operations: every figure must have the same bits. A program of many
 // blocks takes the pass that computes the blocks' shares on several threads; without NaN and
-// infinite values its sums stay finite, so a share computed wrongly shows.
+// infinite values its sums stay finite, so a share computed wrongly shows, and with every Z a
+// zero of either sign in the XY plane the Z extents are ties that only the first block settles.
 void ExpectSameBitsAsTheSixOperations(int blockCount, bool nonFinite) {
     CKvNcCodePtrArray program;
     program.machiningStartPoint = {0.1f, -0.2f, 50};
@@ -253,16 +254,18 @@ void ExpectSameBitsAsTheSixOperations(int blockCount, bool nonFinite) {
     const float feeds[] = {0, 50, 100, 99.99f, 10000, 12000, nonFinite ? 1e-30f : 1, INFINITY, NAN, -5};
     const uint32_t planes[] = {0, MODAL_G17, MODAL_G18, MODAL_G19};
     for (int i = 0; i < blockCount; ++i) {
-        const uint32_t modal = (i < 10 ? 0 : MODAL_G00 << (next() % 4)) | planes[next() % 4];
+        const uint32_t plane = nonFinite ? planes[next() % 4] : planes[next() % 2];
+        const uint32_t modal = (i < 10 ? 0 : MODAL_G00 << (next() % 4)) | plane;
         const float feed = feeds[next() % (nonFinite ? 10 : 7)];
-        const NcPoint end = {coordinate(), coordinate(), coordinate()};
+        auto z = [&] { return nonFinite ? coordinate() : next() % 2 ? 0.0f : -0.0f; };
+        const NcPoint end = {coordinate(), coordinate(), z()};
         switch (next() % 3) {
         case 0: program.push_back(new CKvNcCode("", modal, 0, feed, end)); break;
         case 1: program.push_back(new CKvNcCodeLine("", modal, WORD_X, feed, end)); break;
         default: {
             const float sweep = static_cast<float>((next() % 1000) / 1000.0 * 12.0 - 6.0);
             const float start = static_cast<float>((next() % 1000) / 1000.0 * 6.0 - 3.0);
-            program.push_back(new CKvNcCodeArc("", modal, {coordinate(), coordinate(), coordinate()},
+            program.push_back(new CKvNcCodeArc("", modal, {coordinate(), coordinate(), z()},
                                                WORD_I, feed, end, std::fabs(coordinate()), start,
                                                sweep, 0));
             break;
