@@ -36,35 +36,37 @@ struct ReaderState {
     float modalFeedrate;
 };
 
-// An arc read whose angles are still to come, and where it starts.
+// An arc read whose radius and angles are still to come: where it starts, and its I, J, K.
 struct PendingArc {
     CKvNcCodeArc* arc;
     NcPoint start;
+    NcPoint offset;
 };
 
 // Reading this many arcs or more, their angles are resolved by several threads.
 constexpr size_t kParallelArcs = 16384;
 constexpr long long kFirstArcListSize = 1024;
 
-// Makes the arc of a G02 or G03 block from its start S, end P and offset O (I, J, K): its centre
-// and radius now, its angles and tessellation once every line is read (ResolveArcs).
+// Makes the arc of a G02 or G03 block from its start S, end P and offset O (I, J, K): its centre,
+// radius, angles and tessellation come once every line is read (ResolveArcs).
 std::unique_ptr<CKvNcCode> MakeArc(const char* text, size_t length, uint32_t modalFlags,
                                    uint32_t wordFlags, float feedrate, const NcPoint& start,
                                    const NcPoint& end, const NcPoint& offset,
                                    CKvNcBlockArena& arena, std::vector<PendingArc>& pending) {
-    const NcPoint center = {AddFloats(start.x, offset.x), AddFloats(start.y, offset.y),
-                            AddFloats(start.z, offset.z)};
-    const float radius = GetVectorLength(offset);
-    std::unique_ptr<CKvNcCode> block(CKvNcCodeArc::Create(text, length, modalFlags, center,
-                                                          wordFlags, feedrate, end, radius, 0.0f,
+    std::unique_ptr<CKvNcCode> block(CKvNcCodeArc::Create(text, length, modalFlags, {0, 0, 0},
+                                                          wordFlags, feedrate, end, 0.0f, 0.0f,
                                                           0.0f, 0.0f, &arena));
-    pending.push_back({static_cast<CKvNcCodeArc*>(block.get()), start});
+    pending.push_back({static_cast<CKvNcCodeArc*>(block.get()), start, offset});
     return block;
 }
 
-// The start angle and sweep of an arc from its start, centre and end, then its tessellation.
-// Each arc depends on its own values alone.
-void ResolveArc(CKvNcCodeArc& arc, const NcPoint& start, float tolerance) {
+// The centre (start plus offset), radius (the offset's length), start angle and sweep of an arc
+// from its start, offset and end, then its tessellation. Each arc depends on its own values
+// alone.
+void ResolveArc(CKvNcCodeArc& arc, const NcPoint& start, const NcPoint& offset, float tolerance) {
+    arc.center = {AddFloats(start.x, offset.x), AddFloats(start.y, offset.y),
+                  AddFloats(start.z, offset.z)};
+    arc.radius = GetVectorLength(offset);
     const double a0 = GetPlaneAngle(start, arc.center, arc.modalFlags);
     const bool clockwise = (arc.modalFlags & MODAL_G02) != 0;
     double sweep;
@@ -85,7 +87,7 @@ void ResolveArcs(const std::vector<PendingArc>& pending, float tolerance) {
     const size_t n = pending.size();
     kv::ForEachPart(n, kv::PassParts(n, kParallelArcs), [&](size_t, size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
-            ResolveArc(*pending[i].arc, pending[i].start, tolerance);
+            ResolveArc(*pending[i].arc, pending[i].start, pending[i].offset, tolerance);
     });
 }
 
