@@ -76,9 +76,6 @@ void ClearExtents(Values& minX, Values& maxX, Values& minY, Values& maxY, Values
         for (float& f : v->values) f = -FLT_MAX;
 }
 
-// sum + value, with the NaN of AddFloats.
-inline float Accumulate(float sum, float value) { return AddFloats(sum, value); }
-
 // Widens group i of the extents by a bounding box; selections rather than branches, which
 // compile to min and max instructions (a NaN never replaces a bound).
 template <typename Values>
@@ -157,12 +154,12 @@ struct Walker {
         const size_t mode = static_cast<size_t>(share.mode);
         const size_t cls = static_cast<size_t>(share.cls);
         if (kLength) {
-            if (Figures & kLengthByMode) m.lengthByMode[mode] = Accumulate(m.lengthByMode[mode], share.length);
-            if (Figures & kLengthBySpeed) m.lengthBySpeed[cls] = Accumulate(m.lengthBySpeed[cls], share.length);
+            if (Figures & kLengthByMode) m.lengthByMode[mode] = AddFloats(m.lengthByMode[mode], share.length);
+            if (Figures & kLengthBySpeed) m.lengthBySpeed[cls] = AddFloats(m.lengthBySpeed[cls], share.length);
         }
         if (kTime) {
-            if (Figures & kTimeByMode) m.timeByMode[mode] = Accumulate(m.timeByMode[mode], share.time);
-            if (Figures & kTimeBySpeed) m.timeBySpeed[cls] = Accumulate(m.timeBySpeed[cls], share.time);
+            if (Figures & kTimeByMode) m.timeByMode[mode] = AddFloats(m.timeByMode[mode], share.time);
+            if (Figures & kTimeBySpeed) m.timeBySpeed[cls] = AddFloats(m.timeBySpeed[cls], share.time);
         }
     }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -11,8 +10,8 @@
 
 #include "model/NcGeometry.h"
 #include "model/NcNumber.h"
-#include "model/Parallel.h"
 #include "model/NcWordParser.h"
+#include "model/Parallel.h"
 #include "model/StopSignal.h"
 
 namespace {
@@ -45,6 +44,7 @@ struct PendingArc {
 
 // Reading this many arcs or more, their angles are resolved by several threads.
 constexpr size_t kParallelArcs = 16384;
+// The room for arcs that the list of arcs to resolve starts with.
 constexpr long long kFirstArcListSize = 1024;
 
 // Makes the arc of a G02 or G03 block from its start S, end P and offset O (I, J, K): its centre,
@@ -94,7 +94,7 @@ void ResolveArcs(const std::vector<PendingArc>& pending, float tolerance) {
 // Makes the block of one piece and advances the state. The piece is length bytes as the reader
 // hands it over: lineEnd is the offset of its first LF or CR (length when it has none, and a NUL
 // follows it then), and kNcTextPadding readable bytes follow it. Each block is made with its text
-// behind it, in one allocation.
+// behind it, in the arena.
 std::unique_ptr<CKvNcCode> MakeBlock(const char* piece, size_t length, size_t lineEnd,
                                      ReaderState& s, const CKvNcCodePtrArray& program,
                                      CKvNcBlockArena& arena, std::vector<PendingArc>& pending) {
