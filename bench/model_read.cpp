@@ -156,19 +156,26 @@ void BM_MeasureOnly(benchmark::State& state) {
                             static_cast<long long>(program.size()));
 }
 
-BENCHMARK(BM_BareFgets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ParseAndMeasure)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ParseAndMeasureSix)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Five repetitions each, compared by their medians: on a shared machine a single run of either
+// can be slowed by other work.
+BENCHMARK(BM_BareFgets)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_ParseAndMeasure)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_ParseAndMeasureSix)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_MeasureOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Keeps the time per iteration of each benchmark for the ratio printed at the end.
+// Keeps the median time per iteration of each benchmark (the time of its one run when it is not
+// repeated) for the ratio printed at the end.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            seconds[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") seconds[name] = run.GetAdjustedRealTime() / 1e3;
+            } else if (run.repetitions <= 1 && run.iterations > 0) {
+                seconds[name] = run.real_accumulated_time / run.iterations;
+            }
         }
     }
     std::map<std::string, double> seconds;
@@ -214,7 +221,7 @@ void ReportMemoryPerBlock() {
     std::printf("blocks: %zu (%zu lines, %zu arcs, %zu plain), text bytes: %zu\n", blocks, lines,
                 arcs, blocks - lines - arcs, textBytes);
     std::printf("heap per block beyond its text: %.1f bytes (block objects %zu/%zu/%zu bytes, "
-                "one pointer %zu, allocator overhead of one allocation)\n",
+                "one pointer %zu, a word in front of each block, rounding to 8 bytes)\n",
                 perBlock, sizeof(CKvNcCode), sizeof(CKvNcCodeLine), sizeof(CKvNcCodeArc),
                 sizeof(CKvNcCode*));
 }
@@ -244,6 +251,7 @@ int main(int argc, char** argv) {
     const double read = reporter.seconds["BM_ParseAndMeasure"];
     const double six = reporter.seconds["BM_ParseAndMeasureSix"];
     if (bare > 0 && read > 0) {
+        std::printf("medians of five repetitions:\n");
         std::printf("bare fgets loop:      %.2f million lines/s\n", kLines / bare / 1e6);
         std::printf("read and measure:     %.2f million lines/s\n", kLines / read / 1e6);
         std::printf("ratio read / bare:    %.2f (target: at most 6)\n", read / bare);
