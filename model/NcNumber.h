@@ -57,7 +57,8 @@ inline bool ReadShortNcNumber(const char* text, const char** stop, double* value
     return true;
 }
 
-// Readable bytes that ReadPaddedNcNumber needs behind the NUL that ends its text.
+// Readable bytes that ReadPaddedNcNumber needs behind the byte that ends its value (a NUL, a line
+// end or the next word).
 inline constexpr int kNcTextPadding = 32;
 
 namespace nc_number_detail {
@@ -83,7 +84,7 @@ inline uint64_t EightDigits(const char* p, unsigned n) {
 }  // namespace nc_number_detail
 
 // ReadShortNcNumber for a text whose buffer holds at least kNcTextPadding readable bytes behind
-// its terminating NUL: the digits and the point are found 16 bytes at a time, and up to eight
+// the byte that ends the value: the digits and the point are found 16 bytes at a time, and up to eight
 // digits on either side of the point are converted without a loop, so the length of a value
 // costs no mispredicted branch. Same results, *stop and *hasPoint as ReadShortNcNumber; longer
 // values are left to it.
