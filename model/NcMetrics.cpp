@@ -192,17 +192,17 @@ struct Walker {
                   m.maxZBySpeed);
     }
 
-    // The sums' shares of blocks [begin, end), and the extents they reach.
-    static void Shares(const CKvNcCodePtrArray& program, size_t begin, size_t end,
-                       const float* speedBound, BlockSum* sums, ProgramMeasures& extents) {
+    // Hands visit(i, share) the share of every block i in [begin, end), in order.
+    template <typename Visit>
+    static void VisitShares(const CKvNcCodePtrArray& program, size_t begin, size_t end,
+                            const float* speedBound, const Visit& visit) {
         CKvNcCode* const* blocks = program.data();
         const NcPoint* start = begin == 0 ? &program.machiningStartPoint : &blocks[begin - 1]->endPoint;
         for (size_t i = begin; i < end; ++i) {
             if (i + kPrefetchDistance < end) __builtin_prefetch(blocks[i + kPrefetchDistance]);
             BlockShare share;
             ShareOf(*blocks[i], *start, speedBound, share);
-            AddExtents(share, extents);
-            sums[i] = share.sum;
+            visit(i, share);
             start = &blocks[i]->endPoint;
         }
     }
@@ -226,17 +226,10 @@ struct Walker {
     // the virtual calls cannot reach, then stored.
     static void Walk(const CKvNcCodePtrArray& program, const float* speedBound, ProgramMeasures& out) {
         ProgramMeasures m = Cleared();
-        const NcPoint* start = &program.machiningStartPoint;
-        const size_t n = program.size();
-        CKvNcCode* const* blocks = program.data();
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kPrefetchDistance < n) __builtin_prefetch(blocks[i + kPrefetchDistance]);
-            BlockShare share;
-            ShareOf(*blocks[i], *start, speedBound, share);
+        VisitShares(program, 0, program.size(), speedBound, [&](size_t, const BlockShare& share) {
             AddSums(share.sum, m);
             AddExtents(share, m);
-            start = &blocks[i]->endPoint;
-        }
+        });
         out = m;
     }
 
@@ -259,8 +252,12 @@ struct Walker {
             return;
         }
         kv::ForEachPart(n, parts, [&](size_t part, size_t begin, size_t end) {
-            extents[part] = Cleared();
-            Shares(program, begin, end, speedBound, sums.get(), extents[part]);
+            ProgramMeasures& run = extents[part];
+            run = Cleared();
+            VisitShares(program, begin, end, speedBound, [&](size_t i, const BlockShare& share) {
+                AddExtents(share, run);
+                sums[i] = share.sum;
+            });
         });
         ProgramMeasures m = Cleared();
         for (size_t part = 0; part < parts; ++part) CombineExtents(extents[part], m);
