@@ -65,10 +65,12 @@ std::wstring FormatFixed(float value) {
     return buffer;
 }
 
-// Whole seconds of a time, truncated toward zero; values beyond the int range saturate.
+// Whole seconds of a time, truncated toward zero; finite values beyond the int range saturate.
+// An infinity or a NaN becomes INT_MIN, what the processor's truncating conversion gives for it
+// and what the time texts of broken figures have always read.
 int WholeSeconds(float value) {
+    if (!std::isfinite(value)) return INT_MIN;
     const double seconds = std::trunc(static_cast<double>(value));
-    if (std::isnan(seconds)) return 0;
     if (seconds >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (seconds <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(seconds);

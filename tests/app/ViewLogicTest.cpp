@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <clocale>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,6 +133,19 @@ const CellCase kCellCases[] = {
      4, 0, L"00:00:00"},
     {"TotalTruncatedAfterSumming",
      [](AnalyzeItem& i) { i.timeByMode[0] = i.timeByMode[1] = 0.6f; }, 3, 0, L"00:00:01"},
+    // An infinite or NaN time reads as the truncating conversion gives it: -2147483648 seconds.
+    {"InfiniteTime", [](AnalyzeItem& i) { i.timeByMode[1] = INFINITY; }, 5, 0, L"596523:14:08"},
+    {"InfiniteTimeInSeconds", [](AnalyzeItem& i) { i.timeByMode[1] = INFINITY; }, 5, 1,
+     L"-2147483648"},
+    {"MinusInfiniteTime", [](AnalyzeItem& i) { i.timeBySpeed[0] = -INFINITY; }, 8, 0,
+     L"596523:14:08"},
+    {"NanTime", [](AnalyzeItem& i) { i.timeByMode[2] = NAN; }, 6, 0, L"596523:14:08"},
+    {"MinusNanTimeInSeconds", [](AnalyzeItem& i) { i.timeBySpeed[1] = -NAN; }, 9, 1,
+     L"-2147483648"},
+    {"TotalOfAnInfiniteTime", [](AnalyzeItem& i) { i.timeByMode[3] = INFINITY; }, 3, 0,
+     L"596523:14:08"},
+    {"LargestFiniteTimeSaturates", [](AnalyzeItem& i) { i.timeByMode[1] = FLT_MAX; }, 5, 1,
+     L"2147483647"},
     {"SpeedTimesAreNotInTheTotal", [](AnalyzeItem& i) { i.timeBySpeed[0] = 100.0f; }, 3, 1, L"0"},
     {"Length", [](AnalyzeItem& i) { i.lengthByMode[2] = 12.34567f; }, 14, 0, L"  12.3457"},
     {"LongLengthNotCut", [](AnalyzeItem& i) { i.lengthBySpeed[1] = 123456.5f; }, 17, 0,

@@ -278,6 +278,22 @@ TEST_F(ViewWindowTest, CellsAreAskedByListColumn) {
     EXPECT_EQ(attr.GetBackgroundColour(), wxColour(204, 255, 153));
 }
 
+// The text that the list hands to its renderer for a time that is no number.
+TEST_F(ViewWindowTest, BrokenTimeShowsTheTruncatingConversion) {
+    ASSERT_TRUE(Open());
+    AddRow(L"/data/nc/a.nc");
+    m_view->GetRowItem(0)->timeByMode[0] = std::numeric_limits<float>::infinity();
+    auto* model = dynamic_cast<wxDataViewVirtualListModel*>(m_view->GetListCtrl()->GetModel());
+    ASSERT_TRUE(model);
+    wxVariant value;
+    model->GetValueByRow(value, 0, 3);
+    EXPECT_EQ(value.GetString(), wxString(L"596523:14:08"));
+    m_view->GetRowItem(0)->timeByMode[0] = std::numeric_limits<float>::quiet_NaN();
+    m_view->TimeFormat = 1;
+    model->GetValueByRow(value, 0, 3);
+    EXPECT_EQ(value.GetString(), wxString(L"-2147483648"));
+}
+
 TEST_F(ViewWindowTest, HeaderClicksToggleTheDirectionAndRowsKeepTheirSelection) {
     ASSERT_TRUE(Open());
     const wchar_t* names[] = {L"c.nc", L"A.nc", L"b.nc"};
