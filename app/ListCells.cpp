@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/ColumnTable.h"
+#include "model/NcGeometry.h"
 
 namespace kv {
 
@@ -29,8 +30,8 @@ const std::vector<uint32_t>* HitList(const AnalyzeItem& item, int t) {
 }
 
 float SumOfModes(const ModeValues& values) {
-    const double sum = static_cast<double>(values[0]) + static_cast<double>(values[1]) +
-                       static_cast<double>(values[2]) + static_cast<double>(values[3]);
+    double sum = values[0];
+    for (int m = 1; m < 4; ++m) sum = AddInOrder(sum, static_cast<double>(values[m]));
     return static_cast<float>(sum);
 }
 

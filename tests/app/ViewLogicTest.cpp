@@ -156,6 +156,20 @@ const CellCase kCellCases[] = {
          i.lengthByMode[3] = 2.25f;
      },
      11, 0, L"   3.7500"},
+    // Of two NaN mode lengths the total holds the earlier one's, whatever order the compiler
+    // adds in: "nan" from +NaN, "-nan" from -NaN.
+    {"TotalOfTwoNanLengthsTakesTheFirst",
+     [](AnalyzeItem& i) {
+         i.lengthByMode[1] = std::fabs(NAN);
+         i.lengthByMode[2] = -std::fabs(NAN);
+     },
+     11, 0, L"      nan"},
+    {"TotalOfTwoNanLengthsTakesTheFirstMinus",
+     [](AnalyzeItem& i) {
+         i.lengthByMode[0] = -std::fabs(NAN);
+         i.lengthByMode[3] = std::fabs(NAN);
+     },
+     11, 0, L"     -nan"},
     {"NegativeExtent", [](AnalyzeItem& i) { i.minXByMode[0] = -5.5f; }, 25, 0, L"  -5.5000"},
     {"G01MinZ", [](AnalyzeItem& i) { i.minZByMode[1] = -3.0f; }, 35, 0, L"  -3.0000"},
     {"G01MaxZ", [](AnalyzeItem& i) { i.maxZByMode[1] = 7.0f; }, 36, 0, L"   7.0000"},

@@ -127,6 +127,25 @@ TEST(WordParserNullTest, NullTextChangesNothing) {
     EXPECT_EQ(feed, 42.0f);
 }
 
+// In G91 a NaN coordinate plus a NaN value keeps the coordinate's NaN, the first operand of the
+// sum, whatever order the compiler adds in. The value's NaN is made by a value without a point
+// times an infinite increment.
+TEST(WordParserNanTest, IncrementalSumKeepsTheCoordinatesNan) {
+    const uint32_t bits = 0x7FD12340u;
+    float coordinate;
+    std::memcpy(&coordinate, &bits, sizeof coordinate);
+    NcPoint position = {coordinate, 2, 3}, offset = kNoOffset;
+    uint32_t modal = MODAL_G91, words = 0;
+    float feed = 42;
+    ASSERT_TRUE(ParseNcWords("X0", position, offset, modal, words, feed, kInf));
+    EXPECT_EQ(FloatBits(position.x), bits);
+    // The same through the variant that reads a line in place.
+    const std::string line = "Y0\n" + std::string(kNcTextPadding, '\0');
+    position.y = coordinate;
+    ASSERT_TRUE(ParseNcLineWords(line.c_str(), position, offset, modal, words, feed, kInf));
+    EXPECT_EQ(FloatBits(position.y), bits);
+}
+
 TEST(WordParserLongTextTest, WordsLongerThanTheBufferAreReadSafely) {
     // Longer than any piece that the reader hands over: a word of 10,000 lowercase letters and a
     // number of 5,000 digits.
