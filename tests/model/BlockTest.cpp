@@ -439,9 +439,10 @@ INSTANTIATE_TEST_SUITE_P(Geometry, NanOrderTest, testing::ValuesIn(kNanOrderCase
 // An operation that makes a NaN of its own leaves it as the processor makes it; a single NaN
 // operand passes on whichever side it is.
 TEST(NanOrderTest, MadeAndSingleNans) {
-    const float made = AddFloats(INFINITY, -INFINITY);
-    EXPECT_TRUE(std::isnan(made));
+    // Volatile, so that the compiler cannot fold the operations into a NaN of its own making.
     const volatile float inf = INFINITY;
+    const float made = AddFloats(inf, -inf);
+    EXPECT_TRUE(std::isnan(made));
     EXPECT_EQ(FloatBits(made), FloatBits(inf - inf));
     EXPECT_EQ(FloatBits(AddFloats(kNanA, 1)), FloatBits(kNanA));
     EXPECT_EQ(FloatBits(AddFloats(1, kNanB)), FloatBits(kNanB));
