@@ -464,7 +464,10 @@ TEST_F(ViewLogicTest, NumberReadRules) {
     struct Case { const wchar_t* text; bool read; double value; };
     for (const Case& c : {Case{L"", false, 7.0}, Case{L"abc", true, 0.0},
                           Case{L"  12.5mm", true, 12.5}, Case{L"-3", true, -3.0},
-                          Case{L"1e3", true, 1000.0}, Case{L"0.000000", true, 0.0}}) {
+                          Case{L"1e3", true, 1000.0}, Case{L"0.000000", true, 0.0},
+                          Case{L"nan", true, 0.0}, Case{L"-inf", true, 0.0},
+                          Case{L"Infinity", true, 0.0}, Case{L"0x10", true, 0.0},
+                          Case{L"1e39", true, 1e39}, Case{L" -2.5e1x", true, -25.0}}) {
         double value = 7.0;
         EXPECT_EQ(kv::ParseSettingNumber(c.text, &value), c.read) << c.text;
         EXPECT_EQ(value, c.value) << c.text;

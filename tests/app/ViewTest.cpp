@@ -2,6 +2,9 @@
 // cells, sorting and colours as the list shows them, and the start and pause of the analysis.
 #include <cfloat>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -24,6 +27,13 @@
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+uint32_t FloatBitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 
 const std::wstring kPluginFolder = kv::FromNativePath(KV_BUILD_DIR "/plugins");
 
@@ -153,6 +163,36 @@ TEST_F(ViewWindowTest, FirstRunShowsTheDefaultColumnsAndWritesEveryKey) {
     EXPECT_NE(lf.find("微小長さ直線_微小長さ=0.001000\n"), std::string::npos);
     EXPECT_NE(lf.find("過大角度円弧_過大角度[deg]=359.000000\n"), std::string::npos);
     EXPECT_EQ(lf.find("360度円弧_"), std::string::npos);
+}
+
+// Numbers in the settings file are decimal only: an infinity, a NaN or a hexadecimal form reads
+// as 0 (no number, or the 0 in front of the "x"), while a decimal number too large for a float
+// still becomes an infinity.
+TEST_F(ViewWindowTest, SettingsNumbersAreDecimalOnly) {
+    m_folder.Write(L"Kavrel.ini",
+                   "[Settings]\n"
+                   "MachiningStartPoint[0]=inf\n"
+                   "MachiningStartPoint[1]=-nan\n"
+                   "MachiningStartPoint[2]=1e39\n"
+                   "RapidFeedrate=nan\n"
+                   "LeastInputIncrement=0x10\n"
+                   "SpeedBound[0]= Infinity\n"
+                   "最大Z違反_最大Z=NAN(1)\n");
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(FloatBitsOf(m_view->MachiningStartPoint.x), FloatBitsOf(0.0f));
+    EXPECT_EQ(FloatBitsOf(m_view->MachiningStartPoint.y), FloatBitsOf(0.0f));
+    EXPECT_EQ(m_view->MachiningStartPoint.z, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(FloatBitsOf(m_view->RapidFeedrate), FloatBitsOf(0.0f));
+    EXPECT_EQ(FloatBitsOf(m_view->LeastInputIncrement), FloatBitsOf(0.0f));
+    EXPECT_EQ(FloatBitsOf(m_view->SpeedBound[0]), FloatBitsOf(0.0f));
+    bool found = false;
+    for (const PluginEntry& plugin : m_view->m_pluginEntries) {
+        if (plugin.checkName != L"最大Z違反") continue;
+        found = true;
+        EXPECT_EQ(plugin.referenceValue, 0.0);
+        EXPECT_FALSE(std::signbit(plugin.referenceValue));
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(ViewWindowTest, SettingsReadRules) {
