@@ -103,21 +103,28 @@ class WordParserTest : public testing::TestWithParam<WordCase> {};
 
 TEST_P(WordParserTest, Words) {
     const WordCase& c = GetParam();
-    NcPoint position = kStart;
-    NcPoint offset = kNoOffset;
-    uint32_t modal = c.modalBefore;
-    uint32_t words = 0xFFFFFFFF;
-    float feed = 42;
-    ASSERT_TRUE(ParseNcWords(c.text, position, offset, modal, words, feed, kInc));
-    EXPECT_EQ(FloatBits(position.x), FloatBits(c.position.x)) << position.x;
-    EXPECT_EQ(FloatBits(position.y), FloatBits(c.position.y)) << position.y;
-    EXPECT_EQ(FloatBits(position.z), FloatBits(c.position.z)) << position.z;
-    EXPECT_EQ(FloatBits(offset.x), FloatBits(c.offset.x));
-    EXPECT_EQ(FloatBits(offset.y), FloatBits(c.offset.y));
-    EXPECT_EQ(FloatBits(offset.z), FloatBits(c.offset.z));
-    EXPECT_EQ(modal, c.modal);
-    EXPECT_EQ(words, c.words);
-    EXPECT_EQ(FloatBits(feed), FloatBits(c.feed)) << feed;
+    // The text as it stands, and as the reader hands a line over in place: ended by a line end,
+    // with readable padding behind it for the values read several bytes at a time.
+    const std::string line = std::string(c.text) + "\n" + std::string(kNcTextPadding, '\0');
+    for (const bool inLine : {false, true}) {
+        SCOPED_TRACE(inLine ? "line in place" : "text");
+        NcPoint position = kStart;
+        NcPoint offset = kNoOffset;
+        uint32_t modal = c.modalBefore;
+        uint32_t words = 0xFFFFFFFF;
+        float feed = 42;
+        ASSERT_TRUE(inLine ? ParseNcLineWords(line.c_str(), position, offset, modal, words, feed, kInc)
+                           : ParseNcWords(c.text, position, offset, modal, words, feed, kInc));
+        EXPECT_EQ(FloatBits(position.x), FloatBits(c.position.x)) << position.x;
+        EXPECT_EQ(FloatBits(position.y), FloatBits(c.position.y)) << position.y;
+        EXPECT_EQ(FloatBits(position.z), FloatBits(c.position.z)) << position.z;
+        EXPECT_EQ(FloatBits(offset.x), FloatBits(c.offset.x));
+        EXPECT_EQ(FloatBits(offset.y), FloatBits(c.offset.y));
+        EXPECT_EQ(FloatBits(offset.z), FloatBits(c.offset.z));
+        EXPECT_EQ(modal, c.modal);
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(FloatBits(feed), FloatBits(c.feed)) << feed;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, WordParserTest, testing::ValuesIn(kWordCases),
