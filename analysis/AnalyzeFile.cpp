@@ -89,10 +89,8 @@ bool IsBinaryFile(std::FILE* file) {
         for (size_t i = 0; i < whole; i += 2) {
             if (buf[i + 1] == 0 && buf[i] <= 8) return true;
         }
-        if (got == 0) {
-            // The end: a last single byte is a unit whose high byte is 0.
-            return total > whole && buf[whole] <= 8;
-        }
+        // The end: a last single byte is no unit and takes no part.
+        if (got == 0) return false;
         carry = total - whole;
         if (carry) buf[0] = buf[whole];
     }

@@ -23,7 +23,7 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* lin
 char* WideToAnsi(const wchar_t* text);
 
 // True when the file's bytes, read as 16-bit little-endian units, hold a unit of value 0 to 8; a
-// last odd byte counts as a unit with a zero high byte. False when the file cannot be read.
+// last odd byte is no unit and takes no part. False when the file cannot be read.
 bool IsBinaryFile(std::FILE* file);
 
 // Appends the detail section of one plug-in with hits to detail: the header "--name--" (with

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/ColumnTable.h"
+#include "model/NcGeometry.h"
 
 namespace kv {
 
@@ -29,8 +30,8 @@ const std::vector<uint32_t>* HitList(const AnalyzeItem& item, int t) {
 }
 
 float SumOfModes(const ModeValues& values) {
-    const double sum = static_cast<double>(values[0]) + static_cast<double>(values[1]) +
-                       static_cast<double>(values[2]) + static_cast<double>(values[3]);
+    double sum = values[0];
+    for (int m = 1; m < 4; ++m) sum = AddInOrder(sum, static_cast<double>(values[m]));
     return static_cast<float>(sum);
 }
 
@@ -65,10 +66,12 @@ std::wstring FormatFixed(float value) {
     return buffer;
 }
 
-// Whole seconds of a time, truncated toward zero; values beyond the int range saturate.
+// Whole seconds of a time, truncated toward zero; finite values beyond the int range saturate.
+// An infinity or a NaN becomes INT_MIN, what the processor's truncating conversion gives for it
+// and what the time texts of broken figures have always read.
 int WholeSeconds(float value) {
+    if (!std::isfinite(value)) return INT_MIN;
     const double seconds = std::trunc(static_cast<double>(value));
-    if (std::isnan(seconds)) return 0;
     if (seconds >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (seconds <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(seconds);

@@ -41,8 +41,12 @@ std::wstring FormatNumberField(double value, int significantDigits) {
 
 bool ParseNumberField(const std::wstring& text, double* value) {
     const std::wstring head = text.substr(0, kNumberFieldMaxChars);
+    // The runtime's "%lf" takes hexadecimal forms, infinities and NaN as well: it is handed the
+    // decimal number alone.
+    const size_t length = DecimalNumberLength(head);
+    if (length == 0) return false;
     double parsed = 0.0;
-    if (std::swscanf(head.c_str(), L"%lf", &parsed) != 1) return false;
+    if (std::swscanf(head.substr(0, length).c_str(), L"%lf", &parsed) != 1) return false;
     *value = parsed;
     return true;
 }

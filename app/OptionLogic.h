@@ -27,9 +27,10 @@ std::vector<std::wstring> ParseNcFileExtensions(const std::wstring& text);
 // A number as a number field shows it: "%.*g" at the given number of significant digits.
 std::wstring FormatNumberField(double value, int significantDigits);
 
-// Reads a number field the way "%lf" scans it: leading blanks skipped, the longest leading number
-// taken and anything after it ignored. Only the first 399 characters are looked at. False (value
-// untouched) when the text does not begin with a number.
+// Reads a number field the way "%lf" scans it: leading blanks skipped, the longest leading decimal
+// number (kv::DecimalNumberLength) taken and anything after it ignored. Only the first 399
+// characters are looked at. False (value untouched) when the text does not begin with a number,
+// as "nan" and "inf" do not.
 bool ParseNumberField(const std::wstring& text, double* value);
 
 // A double narrowed to a float as a float field stores it; values beyond the float range become

@@ -14,12 +14,36 @@ std::wstring FormatSettingNumber(double value) {
     return buffer;
 }
 
+size_t DecimalNumberLength(const std::wstring& text) {
+    const size_t n = text.size();
+    const auto isDigit = [&](size_t k) { return k < n && text[k] >= L'0' && text[k] <= L'9'; };
+    const auto isSign = [&](size_t k) { return k < n && (text[k] == L'+' || text[k] == L'-'); };
+    size_t i = 0;
+    while (i < n && std::iswspace(static_cast<wint_t>(text[i]))) ++i;
+    if (isSign(i)) ++i;
+    size_t digits = 0;
+    for (; isDigit(i); ++i) ++digits;
+    if (i < n && text[i] == L'.') {
+        for (++i; isDigit(i); ++i) ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < n && (text[i] == L'e' || text[i] == L'E')) {
+        size_t k = i + 1;
+        if (isSign(k)) ++k;
+        if (isDigit(k)) {
+            while (isDigit(k)) ++k;
+            i = k;
+        }
+    }
+    return i;
+}
+
 bool ParseSettingNumber(const std::wstring& text, double* value) {
     if (text.empty()) return false;
-    const wchar_t* begin = text.c_str();
-    wchar_t* end = nullptr;
-    const double parsed = std::wcstod(begin, &end);
-    *value = end == begin ? 0.0 : parsed;
+    // The runtime's conversion takes hexadecimal forms, infinities and NaN as well: it is handed
+    // the decimal number alone.
+    const size_t length = DecimalNumberLength(text);
+    *value = length == 0 ? 0.0 : std::wcstod(text.substr(0, length).c_str(), nullptr);
     return true;
 }
 

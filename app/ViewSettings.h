@@ -15,8 +15,14 @@ inline constexpr size_t kExtensionListMaxChars = 259;
 // A number as the settings file holds it: "%f", fixed-point with six decimals.
 std::wstring FormatSettingNumber(double value);
 
+// The length of the decimal number at the front of text, the white space in front of it included:
+// an optional sign, digits with an optional point and digits (one digit at least), an optional
+// exponent ("e" or "E", an optional sign, digits). 0 when the text does not begin with one:
+// hexadecimal forms are the number 0 followed by other characters, "inf" and "nan" no number.
+size_t DecimalNumberLength(const std::wstring& text);
+
 // Reads a number as the runtime's text-to-number conversion does: leading white space skipped, the
-// longest leading part that forms a number taken, 0 when there is none. False, and *value
+// longest leading part that forms a decimal number taken, 0 when there is none. False, and *value
 // untouched, when the text is empty: the setting then keeps its value.
 bool ParseSettingNumber(const std::wstring& text, double* value);
 

@@ -189,9 +189,8 @@ void CKvNcCode::GetBoundingBox(const NcPoint*, NcPoint* min, NcPoint* max) const
 }
 
 void CKvNcCode::Offset(const NcPoint* d) {
-    endPoint.x += d->x;
-    endPoint.y += d->y;
-    endPoint.z += d->z;
+    endPoint = {AddFloats(endPoint.x, d->x), AddFloats(endPoint.y, d->y),
+                AddFloats(endPoint.z, d->z)};
 }
 
 // --- CKvNcCodeLine ---------------------------------------------------------------------------
@@ -281,8 +280,8 @@ float CKvNcCodeArc::GetLength(const NcPoint*) const {
     // The rise along the plane's normal: z in XY, y in ZX, x in YZ.
     const int normal = kPlaneNormalAxis[static_cast<int>(GetPlane(modalFlags))];
     const double h = static_cast<double>(AxisOf(endPoint, normal)) - AxisOf(center, normal);
-    const double l = static_cast<double>(sweepAngle) * radius;
-    return static_cast<float>(SafeSqrt(h * h + l * l));
+    const double l = MultiplyInOrder(static_cast<double>(sweepAngle), static_cast<double>(radius));
+    return static_cast<float>(SafeSqrt(AddInOrder(h * h, l * l)));
 }
 
 void CKvNcCodeArc::GetBoundingBox(const NcPoint* start, NcPoint* min, NcPoint* max) const {
@@ -322,8 +321,8 @@ void CKvNcCodeArc::GetBoundingBox(const NcPoint* start, NcPoint* min, NcPoint* m
     const double cb = AxisOf(center, b);
     float lower[3] = {min->x, min->y, min->z};
     float upper[3] = {max->x, max->y, max->z};
-    upper[a] = (classes & 1) ? static_cast<float>(ca + r) : upper[a];
-    upper[b] = (classes & 2) ? static_cast<float>(cb + r) : upper[b];
+    upper[a] = (classes & 1) ? static_cast<float>(AddInOrder(ca, r)) : upper[a];
+    upper[b] = (classes & 2) ? static_cast<float>(AddInOrder(cb, r)) : upper[b];
     lower[a] = (classes & 4) ? static_cast<float>(ca - r) : lower[a];
     lower[b] = (classes & 8) ? static_cast<float>(cb - r) : lower[b];
     *min = {lower[0], lower[1], lower[2]};
@@ -332,14 +331,9 @@ void CKvNcCodeArc::GetBoundingBox(const NcPoint* start, NcPoint* min, NcPoint* m
 
 void CKvNcCodeArc::Offset(const NcPoint* d) {
     CKvNcCode::Offset(d);
-    center.x += d->x;
-    center.y += d->y;
-    center.z += d->z;
-    for (NcPoint& p : points) {
-        p.x += d->x;
-        p.y += d->y;
-        p.z += d->z;
-    }
+    center = {AddFloats(center.x, d->x), AddFloats(center.y, d->y), AddFloats(center.z, d->z)};
+    for (NcPoint& p : points)
+        p = {AddFloats(p.x, d->x), AddFloats(p.y, d->y), AddFloats(p.z, d->z)};
 }
 
 void CKvNcCodeArc::Tessellate(float tolerance) {
@@ -355,27 +349,35 @@ void CKvNcCodeArc::Tessellate(float tolerance) {
     const float hz = static_cast<float>((static_cast<double>(endPoint.z) - center.z) / nf);
     const NcPlane plane = GetPlane(modalFlags);
     const double r = radius;
+    // A coordinate of a point: the centre's plus the sine or cosine times the radius on an
+    // in-plane axis, plus kf times the rise on the normal axis, in double and in this order.
+    auto circle = [r](float centre, double t) {
+        return static_cast<float>(AddInOrder(static_cast<double>(centre), MultiplyInOrder(t, r)));
+    };
+    auto rise = [](float centre, float kf, float h) {
+        return static_cast<float>(AddInOrder(static_cast<double>(centre), static_cast<double>(kf) * h));
+    };
     for (unsigned k = 1; k < n; ++k) {
         const float kf = static_cast<float>(k);
-        const double a = startAngle + static_cast<double>(step) * kf;
+        const double a = AddInOrder(static_cast<double>(startAngle), static_cast<double>(step) * kf);
         const double s = static_cast<float>(std::sin(a));
         const double c = static_cast<float>(std::cos(a));
         NcPoint p;
         switch (plane) {
         case NcPlane::ZX:
-            p.x = static_cast<float>(center.x + c * r);
-            p.y = static_cast<float>(center.y + static_cast<double>(kf) * hy);
-            p.z = static_cast<float>(center.z + s * r);
+            p.x = circle(center.x, c);
+            p.y = rise(center.y, kf, hy);
+            p.z = circle(center.z, s);
             break;
         case NcPlane::YZ:
-            p.x = static_cast<float>(center.x + static_cast<double>(kf) * hx);
-            p.y = static_cast<float>(center.y + s * r);
-            p.z = static_cast<float>(center.z + c * r);
+            p.x = rise(center.x, kf, hx);
+            p.y = circle(center.y, s);
+            p.z = circle(center.z, c);
             break;
         default:
-            p.x = static_cast<float>(center.x + s * r);
-            p.y = static_cast<float>(center.y + c * r);
-            p.z = static_cast<float>(center.z + static_cast<double>(kf) * hz);
+            p.x = circle(center.x, s);
+            p.y = circle(center.y, c);
+            p.z = rise(center.z, kf, hz);
             break;
         }
         points.push_back(p);

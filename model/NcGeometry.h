@@ -19,17 +19,33 @@ inline NcPlane GetPlane(uint32_t modalFlags) {
     return kByBits[(modalFlags >> 4) & 7];
 }
 
-// a + b rounded to float, with the NaN that comes out fixed whatever order the compiler gives the
-// operands of the addition: a NaN b wins over a NaN a, and a NaN made by the addition itself
-// (infinities of both signs) stays as the processor makes it. Coordinates, offsets and sums only
-// ever hold quiet NaNs, which the addition passes on unchanged.
-inline float AddFloats(float a, float b) {
-    const float r = a + b;
+// a + b and a * b with the NaN that comes out fixed whatever order the compiler gives the
+// operands of the operation, which it may swap: the NaN of a when a is one, else the NaN of b,
+// as x86-64 keeps the first source operand's NaN and these are the operands in the order
+// written. A NaN made by the operation itself (infinities of both signs added, 0 times an
+// infinity) stays as the processor makes it, and every other result is that of the plain
+// operation. Coordinates, offsets and sums only ever hold quiet NaNs, which an operation passes
+// on unchanged.
+template <typename T>
+inline T AddInOrder(T a, T b) {
+    const T r = a + b;
     if (r == r) return r;
-    if (b != b) return b;
     if (a != a) return a;
+    if (b != b) return b;
     return r;
 }
+
+template <typename T>
+inline T MultiplyInOrder(T a, T b) {
+    const T r = a * b;
+    if (r == r) return r;
+    if (a != a) return a;
+    if (b != b) return b;
+    return r;
+}
+
+// a + b rounded to float, with the NaN of AddInOrder.
+inline float AddFloats(float a, float b) { return AddInOrder(a, b); }
 
 // 0 for x < 0, else the square root of x (a NaN stays NaN).
 inline double SafeSqrt(double x) { return x < 0.0 ? 0.0 : std::sqrt(x); }
@@ -72,7 +88,7 @@ inline bool IsSamePlanePoint(const NcPoint& p, const NcPoint& q, uint32_t modalF
 // The length of v: the sum of squares is rounded to float before the root.
 inline float GetVectorLength(const NcPoint& v) {
     const double x = v.x, y = v.y, z = v.z;
-    const float s = static_cast<float>((x * x + y * y) + z * z);
+    const float s = static_cast<float>(AddInOrder(AddInOrder(x * x, y * y), z * z));
     return static_cast<float>(SafeSqrt(s));
 }
 
@@ -100,7 +116,7 @@ inline float GetLineLength(const NcPoint& start, const NcPoint& end) {
     const float dy = end.y - start.y;
     const float dz = end.z - start.z;
     const double x = dx, y = dy, z = dz;
-    const float s = static_cast<float>((x * x + y * y) + z * z);
+    const float s = static_cast<float>(AddInOrder(AddInOrder(x * x, y * y), z * z));
     return static_cast<float>(SafeSqrt(s));
 }
 

@@ -1,10 +1,6 @@
 #include "model/NcNumber.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <cstdint>
-#include <cstring>
 
 #include <fast_float/fast_float.h>
 
@@ -16,24 +12,11 @@ bool IsCSpace(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The C runtime's own parser under the "C" locale, for what the fast decimal parser does not
-// read (hexadecimal, inf, nan).
-double ParseWithRuntime(const char* begin, const char* end) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    char buffer[260];
-    size_t length = static_cast<size_t>(end - begin);
-    if (length > sizeof buffer - 1) length = sizeof buffer - 1;
-    std::memcpy(buffer, begin, length);
-    buffer[length] = '\0';
-    if (!cLocale) return 0.0;
-    return strtod_l(buffer, nullptr, cLocale);
-}
-
 // Reads an unsigned decimal number at p (a digit, or a point followed by a digit). Short numbers
 // without an exponent, the form of nearly every NC coordinate, take the exact path: a significand
 // of at most 2^53 divided by an exact power of ten is one correctly rounded operation, the result
 // that the runtime's correctly rounded parser gives. Everything else goes to fast_float, which
-// rounds correctly as well.
+// rounds correctly as well and, from a digit on, reads the decimal form only.
 double ParseDecimal(const char* p, const char* end) {
     uint64_t significand = 0;
     int digits = 0;
@@ -64,13 +47,11 @@ double ParseNcNumber(const char* begin, const char* end) {
     }
     if (p == end) return 0.0;
     const char c = *p;
+    // Only the decimal form is a number: "0x10" is 0 followed by other bytes, and "inf" or "nan"
+    // is no number at all.
     const bool decimal = IsDigit(c) || (c == '.' && p + 1 < end && IsDigit(p[1]));
-    if (decimal) {
-        if (c == '0' && p + 1 < end && (p[1] == 'x' || p[1] == 'X')) return ParseWithRuntime(begin, end);
-        // The sign is taken here, so that a second sign ("--5") reads as no number at all.
-        const double value = ParseDecimal(p, end);
-        return negative ? -value : value;
-    }
-    if (c == 'i' || c == 'I' || c == 'n' || c == 'N') return ParseWithRuntime(begin, end);
-    return 0.0;
+    if (!decimal) return 0.0;
+    // The sign is taken here, so that a second sign ("--5") reads as no number at all.
+    const double value = ParseDecimal(p, end);
+    return negative ? -value : value;
 }

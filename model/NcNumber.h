@@ -1,7 +1,8 @@
-// Reading a number the way the C runtime's atof does, in the "C" locale whatever the process
-// locale is: leading white space is skipped, then the longest leading part that forms a number
-// (sign, decimal digits with an optional point and exponent, hexadecimal, inf, infinity, nan) is
-// read; anything after it is ignored, and a text that does not begin with a number gives 0.
+// Reading the number of a value text, in the "C" locale whatever the process locale is: leading
+// white space is skipped, then the longest leading part that forms a decimal number (an optional
+// sign, digits with an optional point and digits, an optional exponent) is read; anything after
+// it is ignored, and a text that does not begin with a number gives 0. Hexadecimal forms, "inf"
+// and "nan" are no numbers ("0x10" reads 0); a decimal number too large for a double is infinite.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-// Reads the number at the front of [begin, end); the bytes need no terminating NUL. Texts longer
-// than 259 bytes are read from their first 259 bytes when they are not decimal.
+// Reads the number at the front of [begin, end); the bytes need no terminating NUL.
 double ParseNcNumber(const char* begin, const char* end);
 
 // Powers of ten that are exact doubles.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/NcGeometry.h"
 #include "model/NcNumber.h"
 
 namespace {
@@ -145,7 +146,7 @@ bool ParseWords(const char* text, NcPoint& position, NcPoint& arcOffset, uint32_
             // In G91 a coordinate moves from the position so far; tested in this order because
             // the mode rarely changes while the letters do.
             if ((modal & MODAL_G91) && rule.kind == kCoordinate) {
-                target += v;
+                target = AddFloats(target, v);
             } else {
                 target = v;
             }

@@ -109,8 +109,26 @@ Converter& Cp932Encoder() {
     return conv;
 }
 
+// The single bytes that the code page's own table leaves out and Windows maps to compatibility
+// characters: 0x80 to U+0080, 0xA0 and 0xFD to 0xFF to the private-use U+F8F0 to U+F8F3. 0 for
+// every other byte.
+wchar_t Cp932CompatibilityChar(unsigned char b) {
+    switch (b) {
+    case 0x80: return 0x0080;
+    case 0xA0: return 0xF8F0;
+    case 0xFD: return 0xF8F1;
+    case 0xFE: return 0xF8F2;
+    case 0xFF: return 0xF8F3;
+    default: return 0;
+    }
+}
+
 // Decodes the CP932 character of len bytes at s, or U+FFFD when it has no meaning.
 wchar_t DecodeCp932Char(const unsigned char* s, size_t len) {
+    if (len == 1) {
+        const wchar_t compatible = Cp932CompatibilityChar(s[0]);
+        if (compatible) return compatible;
+    }
     Converter& conv = Cp932Decoder();
     wchar_t w[2];
     size_t written = 0;

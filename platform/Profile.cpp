@@ -223,7 +223,7 @@ bool ProfileFile::SetString(const std::wstring& section, const std::wstring& key
     const std::string keyText = Trim(WideToAnsi(key));
     const std::string valueText = WideToAnsi(value);
     if (sectionText.empty() || keyText.empty() || sectionText.find(']') != std::string::npos ||
-        keyText.find('=') != std::string::npos || HasLineBreak(sectionText) ||
+        keyText.find('=') != std::string::npos || keyText[0] == '[' || HasLineBreak(sectionText) ||
         HasLineBreak(keyText) || HasLineBreak(valueText)) {
         return false;
     }

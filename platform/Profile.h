@@ -1,9 +1,9 @@
 // Settings in an INI file with the semantics of the Windows profile calls: sections in brackets,
 // "key=value" lines, other lines and keys kept when a key is written, the file and section created
-// by the first write. Text is UTF-8. A key may hold any character but "=". Sections are compared
-// without regard to ASCII case. A key is looked up first with its exact spelling and only then
-// without regard to ASCII case, and a write replaces only a key of the same exact spelling: keys
-// such as "表示列_ﾄｰﾀﾙ[x]" and "表示列_ﾄｰﾀﾙ[X]" are two keys.
+// by the first write. Text is UTF-8. A key may hold any character but "=" and may not begin with
+// "[". Sections are compared without regard to ASCII case. A key is looked up first with its
+// exact spelling and only then without regard to ASCII case, and a write replaces only a key of
+// the same exact spelling: keys such as "表示列_ﾄｰﾀﾙ[x]" and "表示列_ﾄｰﾀﾙ[X]" are two keys.
 #pragma once
 
 #include <string>
@@ -33,7 +33,8 @@ public:
     // line is added after the last line of the section that is not blank (the section is created
     // at the end of the file when missing). New lines take the file's line end. What could not be
     // read back as the same section, key and value (an empty name, a "]" in the section, an "="
-    // in the key, a line break anywhere) is refused: nothing changes and the result is false.
+    // in the key or a "[" at its start, a line break anywhere) is refused: nothing changes and the
+    // result is false.
     bool SetString(const std::wstring& section, const std::wstring& key, const std::wstring& value);
     bool SetInt(const std::wstring& section, const std::wstring& key, int value);
 

@@ -95,9 +95,18 @@ const FileCase kFileCases[] = {
     {"UnitOf8IsBinary",
      [](const TempFolder& f) { f.Write("b.nc", std::string("G00 X1.\n\x08\0rest", 14)); return std::string("b.nc"); },
      L"バイナリファイル", 1},
-    {"LastOddByteBelow9IsBinary",
-     [](const TempFolder& f) { f.Write("b.nc", std::string("G0\x01", 3)); return std::string("b.nc"); },
-     L"バイナリファイル", 1},
+    {"LastOddByteIsNoUnit",
+     [](const TempFolder& f) { f.Write("t.nc", std::string("G0\x01", 3)); return std::string("t.nc"); },
+     L"解析済み", 1},
+    {"LastOddZeroByteIsNoUnit",
+     [](const TempFolder& f) { f.Write("t.nc", std::string("G00 X1.\n\0", 9)); return std::string("t.nc"); },
+     L"解析済み", 1},
+    {"LastOddByteAfterAFullReadIsNoUnit",
+     [](const TempFolder& f) {
+         f.Write("t.nc", std::string(65536, '\n') + std::string(1, '\0'));
+         return std::string("t.nc");
+     },
+     L"解析済み", 1},
     {"ZeroAtOddOffsetIsNotBinary",
      [](const TempFolder& f) { f.Write("t.nc", std::string("A\0B\0", 4)); return std::string("t.nc"); },
      L"解析済み", 1},

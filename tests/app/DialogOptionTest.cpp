@@ -245,6 +245,22 @@ TEST_F(DialogOptionTest, UnparsableNumberPromptsAndWritesNothingOfThatPage) {
     EXPECT_EQ(settings.treatSubFolder, 0);   // the other pages still apply
 }
 
+// Numbers are decimal only: what "%lf" of this runtime reads as an infinity or a NaN is no number.
+class NonDecimalNumberTest : public DialogOptionTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(NonDecimalNumberTest, PromptsAndStoresNothing) {
+    RunOptions([](CDialogOption& dialog) {
+        Control<wxTextCtrl>(dialog.m_pageNcCodeSetting, "IDC_RAPID_FEEDRATE")->ChangeValue(GetParam());
+        Press(&dialog, wxID_OK);
+    });
+    EXPECT_EQ(messages, std::vector<wxString>{"Please enter a number."});
+    EXPECT_EQ(settings.rapidFeedrate, 16000.0f);
+    EXPECT_EQ(changed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DialogOption, NonDecimalNumberTest,
+                         testing::Values("nan", "-nan", " NAN(12)", "inf", "-Infinity"));
+
 TEST_F(DialogOptionTest, EmptyNumberFieldPromptsToo) {
     RunOptions([](CDialogOption& dialog) {
         Control<wxTextCtrl>(dialog.m_pageNcCodeSetting, "IDC_RAPID_FEEDRATE")->ChangeValue("");
@@ -542,6 +558,24 @@ TEST_F(CheckPageTest, RowWithoutReferenceNameCannotBeEdited) {
     EXPECT_FALSE(opened);
     EXPECT_EQ(changed, 0);
 }
+
+// The reference value is decimal only as well.
+class ReferenceNonDecimalTest : public CheckPageTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ReferenceNonDecimalTest, PromptsAndStaysOpen) {
+    RunOptions(
+        [this](CDialogOption& dialog) {
+            DoubleClick(dialog.m_pageNcCodeCheck, 0);
+            EXPECT_TRUE(stillOpen);
+            Press(&dialog, wxID_OK);
+        },
+        TypeIntoReferenceDialog(GetParam(), wxID_OK));
+    EXPECT_EQ(messages, std::vector<wxString>{"Please enter a number."});
+    EXPECT_EQ(settings.plugins[0].referenceValue, 0.001);
+    EXPECT_EQ(changed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DialogOption, ReferenceNonDecimalTest, testing::Values("nan", "-inf"));
 
 TEST_F(CheckPageTest, ReferenceDialogPromptsForANumberAndStaysOpen) {
     RunOptions(

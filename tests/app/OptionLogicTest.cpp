@@ -76,10 +76,21 @@ TEST(NumberField, ReadsTheLeadingNumber) {
     EXPECT_EQ(value, -300.0);
     ASSERT_TRUE(kv::ParseNumberField(L"0", &value));
     EXPECT_EQ(value, 0.0);
+    // Decimal only: a hexadecimal form is the 0 in front of its "x".
+    for (const wchar_t* text : {L"0x10", L" 0X1p3", L"-0x10"}) {
+        value = -1;
+        ASSERT_TRUE(kv::ParseNumberField(text, &value)) << text;
+        EXPECT_EQ(value, 0.0) << text;
+    }
+    ASSERT_TRUE(kv::ParseNumberField(L"1e39", &value));
+    EXPECT_EQ(kv::NarrowToFloat(value), std::numeric_limits<float>::infinity());
+    ASSERT_TRUE(kv::ParseNumberField(L"2.5e", &value));
+    EXPECT_EQ(value, 2.5);
 }
 
 TEST(NumberField, RefusesTextWithoutNumber) {
-    for (const wchar_t* text : {L"", L"   ", L"abc", L"x1", L"-", L"."}) {
+    for (const wchar_t* text : {L"", L"   ", L"abc", L"x1", L"-", L".", L"nan", L"-nan", L"NaN(1)",
+                                L"inf", L" -INF", L"infinity", L"e5", L".e5"}) {
         double value = 7;
         EXPECT_FALSE(kv::ParseNumberField(text, &value)) << text;
         EXPECT_EQ(value, 7.0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <clocale>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,6 +133,19 @@ const CellCase kCellCases[] = {
      4, 0, L"00:00:00"},
     {"TotalTruncatedAfterSumming",
      [](AnalyzeItem& i) { i.timeByMode[0] = i.timeByMode[1] = 0.6f; }, 3, 0, L"00:00:01"},
+    // An infinite or NaN time reads as the truncating conversion gives it: -2147483648 seconds.
+    {"InfiniteTime", [](AnalyzeItem& i) { i.timeByMode[1] = INFINITY; }, 5, 0, L"596523:14:08"},
+    {"InfiniteTimeInSeconds", [](AnalyzeItem& i) { i.timeByMode[1] = INFINITY; }, 5, 1,
+     L"-2147483648"},
+    {"MinusInfiniteTime", [](AnalyzeItem& i) { i.timeBySpeed[0] = -INFINITY; }, 8, 0,
+     L"596523:14:08"},
+    {"NanTime", [](AnalyzeItem& i) { i.timeByMode[2] = NAN; }, 6, 0, L"596523:14:08"},
+    {"MinusNanTimeInSeconds", [](AnalyzeItem& i) { i.timeBySpeed[1] = -NAN; }, 9, 1,
+     L"-2147483648"},
+    {"TotalOfAnInfiniteTime", [](AnalyzeItem& i) { i.timeByMode[3] = INFINITY; }, 3, 0,
+     L"596523:14:08"},
+    {"LargestFiniteTimeSaturates", [](AnalyzeItem& i) { i.timeByMode[1] = FLT_MAX; }, 5, 1,
+     L"2147483647"},
     {"SpeedTimesAreNotInTheTotal", [](AnalyzeItem& i) { i.timeBySpeed[0] = 100.0f; }, 3, 1, L"0"},
     {"Length", [](AnalyzeItem& i) { i.lengthByMode[2] = 12.34567f; }, 14, 0, L"  12.3457"},
     {"LongLengthNotCut", [](AnalyzeItem& i) { i.lengthBySpeed[1] = 123456.5f; }, 17, 0,
@@ -142,6 +156,20 @@ const CellCase kCellCases[] = {
          i.lengthByMode[3] = 2.25f;
      },
      11, 0, L"   3.7500"},
+    // Of two NaN mode lengths the total holds the earlier one's, whatever order the compiler
+    // adds in: "nan" from +NaN, "-nan" from -NaN.
+    {"TotalOfTwoNanLengthsTakesTheFirst",
+     [](AnalyzeItem& i) {
+         i.lengthByMode[1] = std::fabs(NAN);
+         i.lengthByMode[2] = -std::fabs(NAN);
+     },
+     11, 0, L"      nan"},
+    {"TotalOfTwoNanLengthsTakesTheFirstMinus",
+     [](AnalyzeItem& i) {
+         i.lengthByMode[0] = -std::fabs(NAN);
+         i.lengthByMode[3] = std::fabs(NAN);
+     },
+     11, 0, L"     -nan"},
     {"NegativeExtent", [](AnalyzeItem& i) { i.minXByMode[0] = -5.5f; }, 25, 0, L"  -5.5000"},
     {"G01MinZ", [](AnalyzeItem& i) { i.minZByMode[1] = -3.0f; }, 35, 0, L"  -3.0000"},
     {"G01MaxZ", [](AnalyzeItem& i) { i.maxZByMode[1] = 7.0f; }, 36, 0, L"   7.0000"},
@@ -436,7 +464,10 @@ TEST_F(ViewLogicTest, NumberReadRules) {
     struct Case { const wchar_t* text; bool read; double value; };
     for (const Case& c : {Case{L"", false, 7.0}, Case{L"abc", true, 0.0},
                           Case{L"  12.5mm", true, 12.5}, Case{L"-3", true, -3.0},
-                          Case{L"1e3", true, 1000.0}, Case{L"0.000000", true, 0.0}}) {
+                          Case{L"1e3", true, 1000.0}, Case{L"0.000000", true, 0.0},
+                          Case{L"nan", true, 0.0}, Case{L"-inf", true, 0.0},
+                          Case{L"Infinity", true, 0.0}, Case{L"0x10", true, 0.0},
+                          Case{L"1e39", true, 1e39}, Case{L" -2.5e1x", true, -25.0}}) {
         double value = 7.0;
         EXPECT_EQ(kv::ParseSettingNumber(c.text, &value), c.read) << c.text;
         EXPECT_EQ(value, c.value) << c.text;

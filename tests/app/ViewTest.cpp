@@ -2,6 +2,9 @@
 // cells, sorting and colours as the list shows them, and the start and pause of the analysis.
 #include <cfloat>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -24,6 +27,13 @@
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+uint32_t FloatBitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 
 const std::wstring kPluginFolder = kv::FromNativePath(KV_BUILD_DIR "/plugins");
 
@@ -155,6 +165,36 @@ TEST_F(ViewWindowTest, FirstRunShowsTheDefaultColumnsAndWritesEveryKey) {
     EXPECT_EQ(lf.find("360度円弧_"), std::string::npos);
 }
 
+// Numbers in the settings file are decimal only: an infinity, a NaN or a hexadecimal form reads
+// as 0 (no number, or the 0 in front of the "x"), while a decimal number too large for a float
+// still becomes an infinity.
+TEST_F(ViewWindowTest, SettingsNumbersAreDecimalOnly) {
+    m_folder.Write(L"Kavrel.ini",
+                   "[Settings]\n"
+                   "MachiningStartPoint[0]=inf\n"
+                   "MachiningStartPoint[1]=-nan\n"
+                   "MachiningStartPoint[2]=1e39\n"
+                   "RapidFeedrate=nan\n"
+                   "LeastInputIncrement=0x10\n"
+                   "SpeedBound[0]= Infinity\n"
+                   "最大Z違反_最大Z=NAN(1)\n");
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(FloatBitsOf(m_view->MachiningStartPoint.x), FloatBitsOf(0.0f));
+    EXPECT_EQ(FloatBitsOf(m_view->MachiningStartPoint.y), FloatBitsOf(0.0f));
+    EXPECT_EQ(m_view->MachiningStartPoint.z, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(FloatBitsOf(m_view->RapidFeedrate), FloatBitsOf(0.0f));
+    EXPECT_EQ(FloatBitsOf(m_view->LeastInputIncrement), FloatBitsOf(0.0f));
+    EXPECT_EQ(FloatBitsOf(m_view->SpeedBound[0]), FloatBitsOf(0.0f));
+    bool found = false;
+    for (const PluginEntry& plugin : m_view->m_pluginEntries) {
+        if (plugin.checkName != L"最大Z違反") continue;
+        found = true;
+        EXPECT_EQ(plugin.referenceValue, 0.0);
+        EXPECT_FALSE(std::signbit(plugin.referenceValue));
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST_F(ViewWindowTest, SettingsReadRules) {
     m_folder.Write(L"Kavrel.ini",
                    "[Settings]\n"
@@ -276,6 +316,22 @@ TEST_F(ViewWindowTest, CellsAreAskedByListColumn) {
     EXPECT_EQ(attr.GetColour(), wxColour(0, 0, 255));
     ASSERT_TRUE(m_view->OnCustomDraw(0, 4, attr));
     EXPECT_EQ(attr.GetBackgroundColour(), wxColour(204, 255, 153));
+}
+
+// The text that the list hands to its renderer for a time that is no number.
+TEST_F(ViewWindowTest, BrokenTimeShowsTheTruncatingConversion) {
+    ASSERT_TRUE(Open());
+    AddRow(L"/data/nc/a.nc");
+    m_view->GetRowItem(0)->timeByMode[0] = std::numeric_limits<float>::infinity();
+    auto* model = dynamic_cast<wxDataViewVirtualListModel*>(m_view->GetListCtrl()->GetModel());
+    ASSERT_TRUE(model);
+    wxVariant value;
+    model->GetValueByRow(value, 0, 3);
+    EXPECT_EQ(value.GetString(), wxString(L"596523:14:08"));
+    m_view->GetRowItem(0)->timeByMode[0] = std::numeric_limits<float>::quiet_NaN();
+    m_view->TimeFormat = 1;
+    model->GetValueByRow(value, 0, 3);
+    EXPECT_EQ(value.GetString(), wxString(L"-2147483648"));
 }
 
 TEST_F(ViewWindowTest, HeaderClicksToggleTheDirectionAndRowsKeepTheirSelection) {

@@ -2,6 +2,7 @@
 // counts and tessellation.
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -364,6 +365,94 @@ TEST(BlockTest, OffsetMovesEndCentreAndPoints) {
     EXPECT_EQ(line.endPoint.y, 3);
     EXPECT_EQ(line.endPoint.z, 4);
     EXPECT_EQ(line.feedrate, 100);
+}
+
+// --- NaN operands ---------------------------------------------------------------------------------
+
+// Two quiet NaNs of opposite signs and different payloads, which survive the way through double.
+float NanOfBits(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+const float kNanA = NanOfBits(0x7FC12340u);
+const float kNanB = NanOfBits(0xFFD56780u);
+
+// A sum or product whose two operands are NaN, computed from (first, second): the result holds
+// the NaN of the operand written first, whichever order the compiler puts them in.
+struct NanOrderCase {
+    const char* name;
+    float (*compute)(float first, float second);
+};
+
+const NcPoint kOrigin = {0, 0, 0};
+
+const NanOrderCase kNanOrderCases[] = {
+    {"AddFloats", [](float a, float b) { return AddFloats(a, b); }},
+    {"LineLengthSquaresXY", [](float a, float b) {
+         return CKvNcCodeLine("", MODAL_G01, WORD_X, 100, {a, b, 0}).GetLength(&kOrigin);
+     }},
+    {"LineLengthSquaresYZ", [](float a, float b) {
+         return CKvNcCodeLine("", MODAL_G01, WORD_X, 100, {0, a, b}).GetLength(&kOrigin);
+     }},
+    {"VectorLength", [](float a, float b) { return GetVectorLength({0, a, b}); }},
+    {"ArcLengthSweepTimesRadius", [](float a, float b) {
+         return CKvNcCodeArc("", MODAL_G02, {0, 0, 0}, WORD_I, 100, {0, 1, 0}, b, 0, a, 0)
+             .GetLength(&kOrigin);
+     }},
+    {"ArcLengthRiseBeforeArc", [](float a, float b) {
+         return CKvNcCodeArc("", MODAL_G02, {0, 0, 0}, WORD_I, 100, {0, 1, a}, 1, 0, b, 0)
+             .GetLength(&kOrigin);
+     }},
+    {"ArcBoxCentrePlusRadius", [](float a, float b) {
+         CKvNcCodeArc arc("", MODAL_G02, {a, 0, 0}, WORD_I, 100, {0, 1, 0}, b, -1, kTwoPiF, 0);
+         NcPoint min, max;
+         arc.GetBoundingBox(&kOrigin, &min, &max);
+         return max.x;
+     }},
+    {"TessellationCentrePlusCircle", [](float a, float b) {
+         CKvNcCodeArc arc("", MODAL_G02, {a, 0, 0}, WORD_I, 100, {5, 0, 0}, 5, b, kHalfPiF, 0.01f);
+         return arc.points.size() > 1 ? arc.points[0].x : 0.0f;
+     }},
+    {"TessellationCentrePlusRise", [](float a, float b) {
+         CKvNcCodeArc arc("", MODAL_G02, {0, 0, a}, WORD_I, 100, {5, 0, b}, 5, 0, kHalfPiF, 0.01f);
+         return arc.points.size() > 1 ? arc.points[0].z : 0.0f;
+     }},
+    {"OffsetOfTheEnd", [](float a, float b) {
+         CKvNcCodeLine line("", MODAL_G01, WORD_X, 100, {a, 0, 0});
+         const NcPoint d = {b, 0, 0};
+         line.Offset(&d);
+         return line.endPoint.x;
+     }},
+};
+
+class NanOrderTest : public testing::TestWithParam<NanOrderCase> {};
+
+TEST_P(NanOrderTest, FirstOperandsNanWins) {
+    EXPECT_EQ(FloatBits(GetParam().compute(kNanA, kNanB)), FloatBits(kNanA));
+    EXPECT_EQ(FloatBits(GetParam().compute(kNanB, kNanA)), FloatBits(kNanB));
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, NanOrderTest, testing::ValuesIn(kNanOrderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An operation that makes a NaN of its own leaves it as the processor makes it; a single NaN
+// operand passes on whichever side it is.
+TEST(NanOrderTest, MadeAndSingleNans) {
+    // Volatile, so that the compiler cannot fold the operations into a NaN of its own making.
+    const volatile float inf = INFINITY;
+    const float made = AddFloats(inf, -inf);
+    EXPECT_TRUE(std::isnan(made));
+    EXPECT_EQ(FloatBits(made), FloatBits(inf - inf));
+    EXPECT_EQ(FloatBits(AddFloats(kNanA, 1)), FloatBits(kNanA));
+    EXPECT_EQ(FloatBits(AddFloats(1, kNanB)), FloatBits(kNanB));
+    const volatile double zero = 0.0;
+    const double madeProduct = MultiplyInOrder(static_cast<double>(zero), static_cast<double>(inf));
+    const double plainProduct = zero * static_cast<double>(inf);
+    EXPECT_EQ(std::memcmp(&madeProduct, &plainProduct, sizeof madeProduct), 0);
+    EXPECT_EQ(FloatBits(AddFloats(1.5f, 2.25f)), FloatBits(3.75f));
+    EXPECT_EQ(FloatBits(AddFloats(-0.0f, -0.0f)), FloatBits(-0.0f));
+    EXPECT_EQ(FloatBits(AddFloats(-0.0f, 0.0f)), FloatBits(0.0f));
 }
 
 // --- program container ---------------------------------------------------------------------------

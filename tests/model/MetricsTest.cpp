@@ -208,26 +208,27 @@ TEST(MeasureProgramTest, AsksEachCountedBlockOnce) {
     EXPECT_EQ(m.timeByMode[1], static_cast<float>(4.0 / 500 * 60));
 }
 
-// Of two NaN lengths the later one is what the sum holds, in the single pass as in the
-// operations of their own, whatever order the compiler adds in.
-TEST(MeasureProgramTest, LaterNanWins) {
+// Of two NaN lengths the earlier one is what the sum holds (the sum so far is the first operand
+// of each addition), in the single pass as in the operations of their own, whatever order the
+// compiler adds in.
+TEST(MeasureProgramTest, EarlierNanWins) {
     for (const float first : {NAN, -NAN}) {
         CKvNcCodePtrArray program;
         program.machiningStartPoint = {0, 0, 0};
         program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_X, 60, {first, 0, 0}));
         program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_X, 60, {-first, 0, 0}));
         program.push_back(new CKvNcCodeLine("", MODAL_G01, WORD_X, 60, {1, 0, 0}));
-        const uint32_t later = FloatBits(-first);
+        const uint32_t earlier = FloatBits(first);
         ProgramMeasures m;
         MeasureProgram(program, kBounds, &m);
-        EXPECT_EQ(FloatBits(m.lengthByMode[1]), later);
-        EXPECT_EQ(FloatBits(m.timeByMode[1]), later);
-        EXPECT_EQ(FloatBits(m.lengthBySpeed[2]), later);
-        EXPECT_EQ(FloatBits(m.timeBySpeed[2]), later);
-        EXPECT_EQ(FloatBits(GetLengthByMode(program)[1]), later);
-        EXPECT_EQ(FloatBits(GetTimeByMode(program)[1]), later);
-        EXPECT_EQ(FloatBits(GetLengthBySpeed(program, kBounds)[2]), later);
-        EXPECT_EQ(FloatBits(GetTimeBySpeed(program, kBounds)[2]), later);
+        EXPECT_EQ(FloatBits(m.lengthByMode[1]), earlier);
+        EXPECT_EQ(FloatBits(m.timeByMode[1]), earlier);
+        EXPECT_EQ(FloatBits(m.lengthBySpeed[2]), earlier);
+        EXPECT_EQ(FloatBits(m.timeBySpeed[2]), earlier);
+        EXPECT_EQ(FloatBits(GetLengthByMode(program)[1]), earlier);
+        EXPECT_EQ(FloatBits(GetTimeByMode(program)[1]), earlier);
+        EXPECT_EQ(FloatBits(GetLengthBySpeed(program, kBounds)[2]), earlier);
+        EXPECT_EQ(FloatBits(GetTimeBySpeed(program, kBounds)[2]), earlier);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -208,16 +209,25 @@ TEST(ReaderTest, ArcsAreTessellatedWithTheProgramTolerance) {
     EXPECT_EQ(arc->points.back().x, 10.0f);
 }
 
-// The centre of an arc whose start and offset are both NaN takes the offset's NaN, whatever
-// order the compiler adds in.
-TEST(ReaderTest, ArcCentreOfTwoNansTakesTheOffsets) {
+// The centre of an arc whose start and offset are both NaN takes the start's NaN (the start is
+// the first operand of the sum), whatever order the compiler adds in. The offset's NaN is made by
+// a value without a point times an infinite increment.
+TEST(ReaderTest, ArcCentreOfTwoNansTakesTheStarts) {
+    const uint32_t startBits = 0x7FD12340u;
+    float startY;
+    std::memcpy(&startY, &startBits, sizeof startY);
+    TempNcFile file("G02 X1. J0\n");
     CKvNcCodePtrArray program;
-    ASSERT_EQ(Read("G01 Y-nan\nG02 X1. Jnan\n", program), 1);
-    ASSERT_EQ(program.size(), 2u);
-    EXPECT_EQ(FloatBits(program[0]->endPoint.y), 0xffc00000u);
-    const auto* arc = dynamic_cast<const CKvNcCodeArc*>(program[1]);
+    program.machiningStartPoint = {0, startY, 0};
+    program.arcTolerance = 0;
+    program.leastInputIncrement = INFINITY;
+    ASSERT_EQ(ParseNcFile(file.path(), &program), 1);
+    ASSERT_EQ(program.size(), 1u);
+    const auto* arc = dynamic_cast<const CKvNcCodeArc*>(program[0]);
     ASSERT_NE(arc, nullptr);
-    EXPECT_EQ(FloatBits(arc->center.y), 0x7fc00000u);
+    EXPECT_EQ(FloatBits(arc->center.y), startBits);
+    EXPECT_TRUE(std::isnan(arc->radius));
+    EXPECT_NE(FloatBits(arc->radius), startBits);
 }
 
 // A program of many arcs has their angles resolved by several threads: every arc must come out

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr float kInc = 0.001f;
-const float kNan = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
 // A value written without a point, as the parser scales it.
@@ -79,11 +78,19 @@ const WordCase kWordCases[] = {
     {"UppercaseEBeginsOwnWord", "X1E3", 0, {Scaled(1), 2, 3}, kNoOffset, 0, WORD_X, 42},
     {"LowercaseExponent", "X1e3", 0, {Scaled(1000), 2, 3}, kNoOffset, 0, WORD_X, 42},
     {"OverflowIsInfinite", "X1e999", 0, {kInf, 2, 3}, kNoOffset, 0, WORD_X, 42},
-    {"NanIsRead", "Xnan", 0, {kNan, 2, 3}, kNoOffset, 0, WORD_X, 42},
-    {"InfinityIsRead", "Finf", 0, kStart, kNoOffset, 0, WORD_F, kInf},
+    // Only the decimal form is a number: inf, nan and hexadecimal forms read 0.
+    {"NanIsNoNumber", "Xnan", 0, {0, 2, 3}, kNoOffset, 0, WORD_X, 42},
+    {"MinusNanIsNoNumber", "Y-nan", 0, {1, 0, 3}, kNoOffset, 0, WORD_Y, 42},
+    {"InfinityIsNoNumber", "Xinf", 0, {0, 2, 3}, kNoOffset, 0, WORD_X, 42},
+    {"LongInfinityIsNoNumber", "Zinfinity.", 0, {1, 2, 0}, kNoOffset, 0, WORD_Z, 42},
+    {"FeedInfinityIsNoNumber", "Finf", 0, kStart, kNoOffset, 0, WORD_F, 0},
+    {"IncrementalNanAddsZero", "Xnan", MODAL_G91, {1, 2, 3}, kNoOffset, MODAL_G91, WORD_X, 42},
     {"DoubleSignIsZero", "X--5", 0, {0, 2, 3}, kNoOffset, 0, WORD_X, 42},
     {"MinusZero", "X-0.", 0, {-0.0f, 2, 3}, kNoOffset, 0, WORD_X, 42},
-    {"HexadecimalAsAtof", "X0x10", 0, {Scaled(16), 2, 3}, kNoOffset, 0, WORD_X, 42},
+    {"HexadecimalIsZeroAndOtherBytes", "X0x10", 0, {0, 2, 3}, kNoOffset, 0, WORD_X, 42},
+    {"FeedHexadecimalIsZero", "F0x10", 0, kStart, kNoOffset, 0, WORD_F, 0},
+    {"HexadecimalWithPointIsZero", "I0x1.8p1", 0, kStart, {0, 9, 9}, 0, WORD_I, 42},
+    {"MinusHexadecimalIsMinusZero", "X-0x10", 0, {-0.0f, 2, 3}, kNoOffset, 0, WORD_X, 42},
     {"LeadingPoint", "X.5Y-.5", 0, {0.5f, -0.5f, 3}, kNoOffset, 0, WORD_X | WORD_Y, 42},
     {"VerticalTabSkippedLikeAtof", "X\v5.", 0, {5, 2, 3}, kNoOffset, 0, WORD_X, 42},
     {"CommaEndsNumber", "F1,5", 0, kStart, kNoOffset, 0, WORD_F, 1},
@@ -96,21 +103,28 @@ class WordParserTest : public testing::TestWithParam<WordCase> {};
 
 TEST_P(WordParserTest, Words) {
     const WordCase& c = GetParam();
-    NcPoint position = kStart;
-    NcPoint offset = kNoOffset;
-    uint32_t modal = c.modalBefore;
-    uint32_t words = 0xFFFFFFFF;
-    float feed = 42;
-    ASSERT_TRUE(ParseNcWords(c.text, position, offset, modal, words, feed, kInc));
-    EXPECT_EQ(FloatBits(position.x), FloatBits(c.position.x)) << position.x;
-    EXPECT_EQ(FloatBits(position.y), FloatBits(c.position.y)) << position.y;
-    EXPECT_EQ(FloatBits(position.z), FloatBits(c.position.z)) << position.z;
-    EXPECT_EQ(FloatBits(offset.x), FloatBits(c.offset.x));
-    EXPECT_EQ(FloatBits(offset.y), FloatBits(c.offset.y));
-    EXPECT_EQ(FloatBits(offset.z), FloatBits(c.offset.z));
-    EXPECT_EQ(modal, c.modal);
-    EXPECT_EQ(words, c.words);
-    EXPECT_EQ(FloatBits(feed), FloatBits(c.feed)) << feed;
+    // The text as it stands, and as the reader hands a line over in place: ended by a line end,
+    // with readable padding behind it for the values read several bytes at a time.
+    const std::string line = std::string(c.text) + "\n" + std::string(kNcTextPadding, '\0');
+    for (const bool inLine : {false, true}) {
+        SCOPED_TRACE(inLine ? "line in place" : "text");
+        NcPoint position = kStart;
+        NcPoint offset = kNoOffset;
+        uint32_t modal = c.modalBefore;
+        uint32_t words = 0xFFFFFFFF;
+        float feed = 42;
+        ASSERT_TRUE(inLine ? ParseNcLineWords(line.c_str(), position, offset, modal, words, feed, kInc)
+                           : ParseNcWords(c.text, position, offset, modal, words, feed, kInc));
+        EXPECT_EQ(FloatBits(position.x), FloatBits(c.position.x)) << position.x;
+        EXPECT_EQ(FloatBits(position.y), FloatBits(c.position.y)) << position.y;
+        EXPECT_EQ(FloatBits(position.z), FloatBits(c.position.z)) << position.z;
+        EXPECT_EQ(FloatBits(offset.x), FloatBits(c.offset.x));
+        EXPECT_EQ(FloatBits(offset.y), FloatBits(c.offset.y));
+        EXPECT_EQ(FloatBits(offset.z), FloatBits(c.offset.z));
+        EXPECT_EQ(modal, c.modal);
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(FloatBits(feed), FloatBits(c.feed)) << feed;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, WordParserTest, testing::ValuesIn(kWordCases),
@@ -127,6 +141,25 @@ TEST(WordParserNullTest, NullTextChangesNothing) {
     EXPECT_EQ(feed, 42.0f);
 }
 
+// In G91 a NaN coordinate plus a NaN value keeps the coordinate's NaN, the first operand of the
+// sum, whatever order the compiler adds in. The value's NaN is made by a value without a point
+// times an infinite increment.
+TEST(WordParserNanTest, IncrementalSumKeepsTheCoordinatesNan) {
+    const uint32_t bits = 0x7FD12340u;
+    float coordinate;
+    std::memcpy(&coordinate, &bits, sizeof coordinate);
+    NcPoint position = {coordinate, 2, 3}, offset = kNoOffset;
+    uint32_t modal = MODAL_G91, words = 0;
+    float feed = 42;
+    ASSERT_TRUE(ParseNcWords("X0", position, offset, modal, words, feed, kInf));
+    EXPECT_EQ(FloatBits(position.x), bits);
+    // The same through the variant that reads a line in place.
+    const std::string line = "Y0\n" + std::string(kNcTextPadding, '\0');
+    position.y = coordinate;
+    ASSERT_TRUE(ParseNcLineWords(line.c_str(), position, offset, modal, words, feed, kInf));
+    EXPECT_EQ(FloatBits(position.y), bits);
+}
+
 TEST(WordParserLongTextTest, WordsLongerThanTheBufferAreReadSafely) {
     // Longer than any piece that the reader hands over: a word of 10,000 lowercase letters and a
     // number of 5,000 digits.
@@ -139,7 +172,7 @@ TEST(WordParserLongTextTest, WordsLongerThanTheBufferAreReadSafely) {
     EXPECT_EQ(words, WORD_X | WORD_Y | WORD_Z);
     EXPECT_EQ(position.x, 0.0f);
     EXPECT_EQ(position.y, kInf);
-    EXPECT_TRUE(std::isnan(position.z));
+    EXPECT_EQ(position.z, 0.0f);
 }
 
 // --- numbers ---------------------------------------------------------------------------------------
@@ -149,13 +182,21 @@ double RuntimeAtof(const std::string& text) {
     return strtod_l(text.c_str(), nullptr, c);
 }
 
+// What the runtime's parser reads from the decimal form of the text alone: a hexadecimal prefix
+// is read as its "0", and a text whose number would begin with "i" or "n" (inf, nan) reads 0.
+double DecimalAtof(const std::string& text) {
+    const size_t i = text.find_first_not_of(" \t\n\v\f\r");
+    if (i == std::string::npos) return 0.0;
+    const size_t j = i + (text[i] == '+' || text[i] == '-');
+    const auto lower = [&](size_t k) { return k < text.size() ? text[k] | 0x20 : 0; };
+    if (lower(j) == 'i' || lower(j) == 'n') return 0.0;
+    if (text[j] == '0' && lower(j + 1) == 'x') return RuntimeAtof(text.substr(0, j + 1));
+    return RuntimeAtof(text);
+}
+
 void ExpectSameAsAtof(const std::string& text) {
     const double got = ParseNcNumber(text.data(), text.data() + text.size());
-    const double want = RuntimeAtof(text);
-    if (std::isnan(want)) {
-        EXPECT_TRUE(std::isnan(got)) << "\"" << text << "\"";
-        return;
-    }
+    const double want = DecimalAtof(text);
     uint64_t a, b;
     std::memcpy(&a, &got, 8);
     std::memcpy(&b, &want, 8);
@@ -182,6 +223,25 @@ TEST(NumberTest, ChosenTextsReadAsAtof) {
     ExpectSameAsAtof("0." + std::string(400, '0') + "1e400");
 }
 
+// Forms that the runtime's parser reads but that are no decimal numbers, with what they give.
+TEST(NumberTest, OnlyTheDecimalFormIsANumber) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"0x10", 0.0},   {"-0x10", -0.0},    {"0X1p3", 0.0},  {"0x1.8p+1", 0.0}, {"inf", 0.0},
+        {"-inf", 0.0},   {"infinity", 0.0},  {"INF", 0.0},    {"nan", 0.0},      {"-nan", 0.0},
+        {"nan(1)", 0.0}, {"  NaN", 0.0},     {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL},
+        {"10x", 10.0},   {"1.5nan", 1.5},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        const double got = ParseNcNumber(text.data(), text.data() + text.size());
+        EXPECT_EQ(got, c.value) << text;
+        EXPECT_EQ(std::signbit(got), std::signbit(c.value)) << text;
+    }
+}
+
 TEST(NumberTest, RandomTextsReadAsAtof) {
     std::mt19937 random(12345);
     const std::string alphabet = "0123456789012345678901234567890123456789..+-eex";
@@ -201,11 +261,11 @@ TEST(NumberTest, IndependentOfTheProcessLocale) {
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     const std::string text = "1.5";
     const double got = ParseNcNumber(text.data(), text.data() + text.size());
-    const std::string hex = "0x1.8p0";
-    const double gotHex = ParseNcNumber(hex.data(), hex.data() + hex.size());
+    const std::string exponent = "15e-1";
+    const double gotExponent = ParseNcNumber(exponent.data(), exponent.data() + exponent.size());
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(got, 1.5);
-    EXPECT_EQ(gotHex, 1.5);
+    EXPECT_EQ(gotExponent, 1.5);
 }
 
 }  // namespace

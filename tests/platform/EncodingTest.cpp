@@ -52,6 +52,12 @@ const DecodeCase kDecodeCases[] = {
     {"OverlongUtf8ReadAsShiftJis", "\xC0\xAF", L"ﾀｯ"},
     {"LeadByteAtTheEnd", "a\x83", std::wstring(L"a\uFFFD")},
     {"LeadByteBeforeAscii", "\x83 b", std::wstring(L"\uFFFD b")},
+    // Single bytes outside the code page's table, as Windows maps them.
+    {"SingleByte80", "X\x80Y", std::wstring(L"X\u0080Y")},
+    {"SingleByteA0", "\xA0", std::wstring(L"\uF8F0")},
+    {"SingleBytesFDToFF", "\xFD\xFE\xFF", std::wstring(L"\uF8F1\uF8F2\uF8F3")},
+    {"SingleBytesAmidShiftJis", "\x83\x65\xA0\x83\x67\xFF", std::wstring(L"テ\uF8F0ト\uF8F3")},
+    {"A0AsTrailByteStaysAPair", "\x82\xA0\x80", std::wstring(L"あ\u0080")},
 };
 
 class PlatformEncodingDecode : public testing::TestWithParam<DecodeCase> {

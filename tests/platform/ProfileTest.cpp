@@ -260,6 +260,9 @@ TEST_F(PlatformProfile, RefusesWhatCannotBeReadBack) {
     EXPECT_FALSE(WriteProfileString(Ini(), L"S]", L"k", L"1"));
     EXPECT_FALSE(WriteProfileString(Ini(), L"", L"k", L"1"));
     EXPECT_FALSE(WriteProfileString(Ini(), L"S", L" ", L"1"));
+    // A key that begins with a bracket would write a line that can read as a section header.
+    EXPECT_FALSE(WriteProfileString(Ini(), L"S", L"[a", L"]"));
+    EXPECT_FALSE(WriteProfileString(Ini(), L"S", L" [check]_limit", L"1"));
     EXPECT_EQ(kvtest::ReadFileBytes(m_dir.Path("Kavrel.ini")), "[S]\nk=1\n");
 
     ProfileFile file;
@@ -267,6 +270,7 @@ TEST_F(PlatformProfile, RefusesWhatCannotBeReadBack) {
     EXPECT_FALSE(file.SetString(L"S", L"a=b", L"1"));
     EXPECT_FALSE(file.SetString(L"S", L"k", L"1\r[T]"));
     EXPECT_FALSE(file.SetInt(L"S\nT", L"k", 1));
+    EXPECT_FALSE(file.SetInt(L"S", L"[a", 1));
     ASSERT_TRUE(file.Save(Ini()));
     EXPECT_EQ(kvtest::ReadFileBytes(m_dir.Path("Kavrel.ini")), "[S]\nk=1\n");
 }
