@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
-#include <wx/filename.h>
-#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -25,6 +23,7 @@
 #include "app/ModalSeam.h"
 #include "resources/Resources.h"
 #include "resources/resource.h"
+#include "tests/app/ScreenCapture.h"
 
 namespace {
 
@@ -573,33 +572,11 @@ void Capture(wxWindow* window, const std::string& file) {
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-// What the screen shows of a window's client area, as a picture.
-wxImage CaptureClientArea(wxWindow* window) {
-    window->Raise();
-    window->Refresh();
-    window->Update();
-    Pump(400);
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    const wxSize size = window->GetClientSize();
-    const std::string file = (wxFileName::GetTempDir() + "/kv_options_" +
-                              std::to_string(wxGetProcessId()) + ".png").ToStdString();
-    const std::string command = "import -window root -crop " + std::to_string(size.x) + "x" +
-                                std::to_string(size.y) + "+" + std::to_string(origin.x) + "+" +
-                                std::to_string(origin.y) + " +repage '" + file + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    wxImage image(file, wxBITMAP_TYPE_PNG);
-    wxRemoveFile(file);
-    return image;
-}
-
 // The lines that the screen shows around a frame whose window covers box in the picture: the first
 // pixel that differs from the background, searched from each side of box towards its middle.
 wxRect DrawnFrame(const wxImage& picture, const wxRect& box) {
-    const auto background = [&picture](int x, int y) {
-        return picture.GetRed(x, y) == picture.GetRed(1, 1) &&
-               picture.GetGreen(x, y) == picture.GetGreen(1, 1) &&
-               picture.GetBlue(x, y) == picture.GetBlue(1, 1);
-    };
+    const wxColour face(picture.GetRed(1, 1), picture.GetGreen(1, 1), picture.GetBlue(1, 1));
+    const auto background = [&](int x, int y) { return screen::SameColour(picture, x, y, face); };
     const int midX = box.x + box.width / 2, midY = box.y + box.height / 2;
     int top = box.y, bottom = box.GetBottom(), left = box.x, right = box.GetRight();
     while (top < midY && background(midX, top)) ++top;
@@ -619,7 +596,7 @@ TEST_F(DialogOptionTest, EveryPageIsShownCentredInsideTheFrameLines) {
     for (wxTreeItemId item = dialog.m_tree->GetFirstChild(dialog.m_tree->GetRootItem(), cookie);
          item.IsOk(); item = dialog.m_tree->GetNextChild(dialog.m_tree->GetRootItem(), cookie)) {
         dialog.m_tree->SelectItem(item);
-        const wxImage picture = CaptureClientArea(&dialog);
+        const wxImage picture = screen::CaptureClientArea(&dialog);
         ASSERT_TRUE(picture.IsOk());
         const wxRect lines = DrawnFrame(picture, box);
         wxWindow* page = nullptr;

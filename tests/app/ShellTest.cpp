@@ -1,5 +1,6 @@
 // The program as it starts: main frame, menus, toolbar, status bar, about box and help.
 #include "tests/app/ShellFixture.h"
+#include "tests/app/ScreenCapture.h"
 
 namespace {
 
@@ -210,6 +211,30 @@ TEST(AboutBox, ShowsTheProgramsFileVersion) {
     EXPECT_EQ(name, "Kavrel");
     EXPECT_EQ(version, "Version 1.08.2008.0621");
     EXPECT_NE(versionById, nullptr);
+}
+
+// On the screen, the version label shows the whole version text, on one line.
+TEST(AboutBox, VersionLabelShowsTheWholeVersionOnOneLine) {
+    wxString version;
+    wxRect ink, line;
+    ModalRecorder modal([&](wxDialog& dialog) {
+        auto* text = XRCCTRL(dialog, "IDC_STATIC_VERSION", wxStaticText);
+        ASSERT_NE(text, nullptr);
+        version = text->GetLabel();
+        const wxImage picture = screen::CaptureClientArea(&dialog);
+        ASSERT_TRUE(picture.IsOk());
+        const wxRect area(dialog.ScreenToClient(text->GetScreenPosition()), text->GetSize());
+        const wxColour face(picture.GetRed(1, 1), picture.GetGreen(1, 1), picture.GetBlue(1, 1));
+        ink = screen::InkBounds(picture, area, face);
+        line = wxRect(wxPoint(0, 0), text->GetTextExtent(version));
+    });
+    SendCommand(ID_APP_ABOUT);
+    ASSERT_EQ(modal.requests.size(), 1u);
+    EXPECT_EQ(version, "Version 1.08.2008.0621");
+    // The ink spans the text's width, less the side bearings of its first and last glyphs, and
+    // stays within one line's height.
+    EXPECT_GE(ink.width, line.width - 4) << "ink " << ink.width << " of " << line.width;
+    EXPECT_LE(ink.height, line.height);
 }
 
 TEST(Help, MissingFileIsReportedAndNothingOpens) {
