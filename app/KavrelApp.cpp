@@ -10,6 +10,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/translation.h>
 
 #include "app/AboutDlg.h"
 #include "app/AppEvents.h"
@@ -43,13 +44,19 @@ std::unique_ptr<wxLocale> SetJapaneseLocale() {
             break;
         }
     }
-    // The locale object sets the same locale again and loads wxWidgets' own Japanese texts (its
-    // catalog "wxstd"), for the buttons and titles of the toolkit's dialogs and the help window.
-    // The program's own texts never go through it. Where no catalog is installed, wxWidgets
+    // The locale object sets the same locale again and holds wxWidgets' translations. Its own
+    // Japanese texts (the catalog "wxstd", for the buttons and titles of the toolkit's dialogs
+    // and the help window) are loaded whatever the locale: wxLocale skips them under "C.UTF-8".
+    // The program's own texts never go through them. Where no catalog is installed, wxWidgets
     // keeps its English texts; nothing is reported.
     wxLogNull quiet;
     auto locale = std::make_unique<wxLocale>();
-    locale->Init(wxS("Japanese"), wxS("ja"), chosen ? chosen : std::setlocale(LC_ALL, nullptr));
+    locale->Init(wxS("Japanese"), wxS("ja"), chosen ? chosen : std::setlocale(LC_ALL, nullptr),
+                 false);
+    if (wxTranslations* translations = wxTranslations::Get()) {
+        translations->SetLanguage(wxS("ja"));
+        translations->AddStdCatalog();
+    }
     return locale;
 }
 
