@@ -23,7 +23,8 @@ CDialogProperty::CDialogProperty(const wxString& text, const wxString& title, wx
     // Template 133 is made here rather than loaded from a resource, so that the window is created
     // with its tool-window style, and sized in its own font.
     const wxString caption = wxString::FromUTF8("プロパティ");
-    const long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxFRAME_TOOL_WINDOW;
+    const long style =
+        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxFRAME_TOOL_WINDOW;
 #ifdef __WXGTK__
     // GTK takes a window's type (tool window or dialog) only when the window is created, and
     // wxDialog::Create always asks for a dialog. The window is created as a top-level window of
@@ -37,7 +38,8 @@ CDialogProperty::CDialogProperty(const wxString& text, const wxString& title, wx
     SetFont(wxFont(wxFontInfo(kFontPointSize)));
     SetClientSize(ConvertDialogToPixels(wxSize(150, 151)));
     // Its place in the template; the window lays it over its whole client area.
-    m_edit = new wxTextCtrl(this, IDC_EDIT_PROPERTY, wxString(), ConvertDialogToPixels(wxPoint(12, 19)),
+    m_edit = new wxTextCtrl(this, IDC_EDIT_PROPERTY, wxString(),
+                            ConvertDialogToPixels(wxPoint(12, 19)),
                             ConvertDialogToPixels(wxSize(94, 54)),
                             wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL |
                                 wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
