@@ -5,6 +5,7 @@
 #include <wx/valgen.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/DialogUnitLayout.h"
 #include "app/VersionText.h"
 #include "resources/Resources.h"
 
@@ -15,6 +16,8 @@ wxEND_EVENT_TABLE()
 CAboutDlg::CAboutDlg() {
     kv::LoadProgramResources();
     wxXmlResource::Get()->LoadDialog(this, wxTheApp->GetTopWindow(), "IDD_ABOUTBOX");
+    // The template's size is converted before its font is set; convert it again in that font.
+    SetClientSize(ConvertDialogToPixels(wxSize(170, 85)));
     if (wxStaticText* version = XRCCTRL(*this, "IDC_STATIC_VERSION", wxStaticText)) {
         version->SetValidator(wxGenericValidator(&m_versionText));
     }
@@ -23,4 +26,7 @@ CAboutDlg::CAboutDlg() {
 void CAboutDlg::OnInitDialog(wxInitDialogEvent&) {
     m_versionText = GetVersionText();
     TransferDataToWindow();
+    // Fitted once the version has replaced the template's text, so that its label is wide enough
+    // to show it whole on one line.
+    kv::FitDialogUnitLayout({this});
 }

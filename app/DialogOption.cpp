@@ -1,7 +1,6 @@
 #include "app/DialogOption.h"
 
 #include <wx/button.h>
-#include <wx/statbox.h>
 #include <wx/treectrl.h>
 #include <wx/xrc/xmlres.h>
 
@@ -40,7 +39,7 @@ CDialogOption::CDialogOption(const kv::OptionTargets& targets)
     wxXmlResource::Get()->LoadDialog(this, nullptr, "IDD_DIALOG_OPTION");
     // The template's size is converted before its font is set; convert it again in that font.
     SetClientSize(ConvertDialogToPixels(wxSize(266, 230)));
-    m_frame = XRCCTRL(*this, "IDC_OPTION_FRAME", wxStaticBox);
+    m_frame = XRCCTRL(*this, "IDC_OPTION_FRAME", wxWindow);
     m_tree = XRCCTRL(*this, "IDC_OPTION_TREE", wxTreeCtrl);
     Bind(wxEVT_BUTTON, &CDialogOption::OnOK, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CDialogOption::OnCancel, this, wxID_CANCEL);
@@ -66,6 +65,7 @@ void CDialogOption::OnInitDialog() {
 
     // One scale for the dialog and its pages, so every page still fits the frame.
     kv::FitDialogUnitLayout({this, pages[0], pages[1], pages[2], pages[3]});
+    // Each page is centred in the room inside the frame's border.
     const wxSize room = m_frame->GetClientSize();
     for (wxWindow* page : pages) {
         const wxSize size = page->GetSize();

@@ -13,7 +13,6 @@
 #include "app/OptionTargets.h"
 
 class wxKeyEvent;
-class wxStaticBox;
 class wxTreeCtrl;
 class wxTreeEvent;
 
@@ -33,7 +32,7 @@ public:
     // Hides the page of the item left and shows the page of the item chosen.
     void OnSelChangedTree(wxTreeEvent& event);
 
-    wxStaticBox* m_frame = nullptr;
+    wxWindow* m_frame = nullptr;  // the etched frame; its client area is the room for a page
     wxTreeCtrl* m_tree = nullptr;
     int m_bAnalysisSettingsChanged = 0;
     CFormviewOptionVisibleColumn* m_pageVisibleColumn;

@@ -5,11 +5,12 @@
 #include <wx/frame.h>
 #include <wx/gdicmn.h>
 #include <wx/textctrl.h>
-#include <wx/xrc/xmlres.h>
+
+#include "resources/resource.h"
 
 namespace {
 
-// Distance between tab stops, in dialog units, and the point size of the text.
+// Distance between tab stops, in dialog units, and the point size of the window and its text.
 constexpr int kTabStopDialogUnits = 16;
 constexpr int kFontPointSize = 9;
 // Tab stops set ahead: enough for the longest block text, in which every character is a tab.
@@ -19,20 +20,29 @@ constexpr int kTabStopCount = 260;
 
 CDialogProperty::CDialogProperty(const wxString& text, const wxString& title, wxWindow* parent)
     : m_strText(text), m_strTitle(title) {
-    wxXmlResource::GetXRCID("IDC_EDIT_PROPERTY", IDC_EDIT_PROPERTY);
-    if (wxXmlResource::Get()->LoadDialog(this, parent, "IDD_DIALOG_PROPERTY")) {
-        m_edit = XRCCTRL(*this, "IDC_EDIT_PROPERTY", wxTextCtrl);
-        SetWindowStyleFlag(GetWindowStyleFlag() | wxFRAME_TOOL_WINDOW);
-    } else {
-        // Without its resource the window is built the same way here.
-        Create(parent, wxID_ANY, wxString::FromUTF8("プロパティ"), wxDefaultPosition,
-               wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxFRAME_TOOL_WINDOW);
-        SetSize(ConvertDialogToPixels(wxSize(150, 151)));
-        m_edit = new wxTextCtrl(this, IDC_EDIT_PROPERTY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL |
-                                    wxVSCROLL | wxBORDER_SUNKEN);
-    }
+    // Template 133 is made here rather than loaded from a resource, so that the window is created
+    // with its tool-window style, and sized in its own font.
+    const wxString caption = wxString::FromUTF8("プロパティ");
+    const long style =
+        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxFRAME_TOOL_WINDOW;
+#ifdef __WXGTK__
+    // GTK takes a window's type (tool window or dialog) only when the window is created, and
+    // wxDialog::Create always asks for a dialog. The window is created as a top-level window of
+    // its own style, then marked as the dialog it is for everything else.
+    wxTopLevelWindow::Create(parent, IDD_DIALOG_PROPERTY, caption, wxDefaultPosition, wxDefaultSize,
+                             style | wxTAB_TRAVERSAL);
+    SetExtraStyle(GetExtraStyle() | wxTOPLEVEL_EX_DIALOG);
+#else
+    Create(parent, IDD_DIALOG_PROPERTY, caption, wxDefaultPosition, wxDefaultSize, style);
+#endif
+    SetFont(wxFont(wxFontInfo(kFontPointSize)));
+    SetClientSize(ConvertDialogToPixels(wxSize(150, 151)));
+    // Its place in the template; the window lays it over its whole client area.
+    m_edit = new wxTextCtrl(this, IDC_EDIT_PROPERTY, wxString(),
+                            ConvertDialogToPixels(wxPoint(12, 19)),
+                            ConvertDialogToPixels(wxSize(94, 54)),
+                            wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL |
+                                wxBORDER_SUNKEN | wxTAB_TRAVERSAL);
     Bind(wxEVT_INIT_DIALOG, &CDialogProperty::OnInitDialog, this);
     Bind(wxEVT_SIZE, &CDialogProperty::OnSize, this);
     Bind(wxEVT_CHAR_HOOK, &CDialogProperty::OnCharHook, this);

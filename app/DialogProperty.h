@@ -14,7 +14,7 @@ constexpr int IDC_EDIT_PROPERTY = 1005;
 
 class CDialogProperty : public wxDialog {
 public:
-    // Copies text and title; the window itself is made from its resource here, hidden. parent may
+    // Copies text and title; the window itself is made here, hidden. parent may
     // be null.
     CDialogProperty(const wxString& text, const wxString& title, wxWindow* parent = nullptr);
     ~CDialogProperty() override;

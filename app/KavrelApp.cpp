@@ -8,6 +8,9 @@
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/translation.h>
 
 #include "app/AboutDlg.h"
 #include "app/AppEvents.h"
@@ -33,11 +36,28 @@ namespace kv {
 
 CKavrelApp* GetKavrelApp() { return wxDynamicCast(wxTheApp, CKavrelApp); }
 
-const char* SetJapaneseLocale() {
+std::unique_ptr<wxLocale> SetJapaneseLocale() {
+    const char* chosen = nullptr;
     for (const char* name : {"ja_JP.UTF-8", "ja_JP.utf8", "C.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name)) return name;
+        if (std::setlocale(LC_ALL, name)) {
+            chosen = name;
+            break;
+        }
     }
-    return std::setlocale(LC_ALL, nullptr);
+    // The locale object sets the same locale again and holds wxWidgets' translations. Its own
+    // Japanese texts (the catalog "wxstd", for the buttons and titles of the toolkit's dialogs
+    // and the help window) are loaded whatever the locale: wxLocale skips them under "C.UTF-8".
+    // The program's own texts never go through them. Where no catalog is installed, wxWidgets
+    // keeps its English texts; nothing is reported.
+    wxLogNull quiet;
+    auto locale = std::make_unique<wxLocale>();
+    locale->Init(wxS("Japanese"), wxS("ja"), chosen ? chosen : std::setlocale(LC_ALL, nullptr),
+                 false);
+    if (wxTranslations* translations = wxTranslations::Get()) {
+        translations->SetLanguage(wxS("ja"));
+        translations->AddStdCatalog();
+    }
+    return locale;
 }
 
 }  // namespace kv
@@ -47,7 +67,7 @@ CKavrelApp::~CKavrelApp() = default;
 bool CKavrelApp::InitInstance() {
     kv::KeepHeapBetweenFiles();
     SetAppName(kv::GetResourceString(AFX_IDS_APP_TITLE));
-    kv::SetJapaneseLocale();
+    m_locale = kv::SetJapaneseLocale();
 
     try {
         m_profileName = kv::GetProgramFilePath(L"ini");

@@ -1,12 +1,14 @@
 // The application object: start-up, the help contents and the about box.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <wx/app.h>
 
 class wxDocManager;
 class wxHtmlHelpController;
+class wxLocale;
 class CMainFrame;
 
 class CKavrelApp : public wxApp {
@@ -43,6 +45,7 @@ private:
     CMainFrame* m_mainFrame = nullptr;
     wxHtmlHelpController* m_help = nullptr;
     std::wstring m_helpBook;  // the book added to m_help
+    std::unique_ptr<wxLocale> m_locale;  // in force while the program runs
 
     wxDECLARE_DYNAMIC_CLASS(CKavrelApp);
     wxDECLARE_EVENT_TABLE();
@@ -53,8 +56,9 @@ namespace kv {
 // The application object when it is a CKavrelApp (null in a test binary with an app of its own).
 CKavrelApp* GetKavrelApp();
 
-// Sets the C runtime locale of all categories: a Japanese UTF-8 locale where one is installed,
-// else "C.UTF-8". Returns the name of the locale set.
-const char* SetJapaneseLocale();
+// Sets the C runtime locale of all categories: a Japanese UTF-8 locale where one is installed (so
+// that GTK's own dialogs speak Japanese), else "C.UTF-8"; and loads wxWidgets' own Japanese texts.
+// Both stay in force while the returned object lives.
+std::unique_ptr<wxLocale> SetJapaneseLocale();
 
 }  // namespace kv

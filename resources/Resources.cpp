@@ -68,6 +68,9 @@ bool LoadProgramResources() {
     // The numbers must be bound before any XRC is read, or the names get generated identifiers.
     for (const NamedId& entry : kResourceIds) wxXmlResource::GetXRCID(entry.name, entry.id);
     wxInitAllImageHandlers();
+    // The resources' texts are the program's own: shown as written, never looked up among the
+    // toolkit's translations.
+    wxXmlResource::Get()->SetFlags(wxXmlResource::Get()->GetFlags() & ~wxXRC_USE_LOCALE);
     wxXmlResource::Get()->InitAllHandlers();
     InitKavrelXmlResource();
     loaded = true;

@@ -12,7 +12,6 @@
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -24,6 +23,7 @@
 #include "app/ModalSeam.h"
 #include "resources/Resources.h"
 #include "resources/resource.h"
+#include "tests/app/ScreenCapture.h"
 
 namespace {
 
@@ -176,13 +176,15 @@ TEST_F(DialogOptionTest, TreeListsTheFourPagesAndShowsTheFirst) {
         tree->SelectItem(second);
         EXPECT_FALSE(dialog.m_pageVisibleColumn->IsShown());
         EXPECT_TRUE(dialog.m_pageGeneral->IsShown());
-        // Every page lies inside the frame.
+        // Every page lies inside the frame's client area, both taken on the screen.
+        const wxRect room(dialog.m_frame->ClientToScreen(wxPoint(0, 0)),
+                          dialog.m_frame->GetClientSize());
         for (wxWindow* page : {static_cast<wxWindow*>(dialog.m_pageVisibleColumn),
                                static_cast<wxWindow*>(dialog.m_pageGeneral),
                                static_cast<wxWindow*>(dialog.m_pageNcCodeSetting),
                                static_cast<wxWindow*>(dialog.m_pageNcCodeCheck)}) {
             EXPECT_EQ(page->GetParent(), static_cast<wxWindow*>(dialog.m_frame));
-            EXPECT_TRUE(wxRect(dialog.m_frame->GetClientSize()).Contains(page->GetRect()));
+            EXPECT_TRUE(room.Contains(page->GetScreenRect()));
         }
     });
 }
@@ -602,6 +604,51 @@ void Capture(wxWindow* window, const std::string& file) {
                                 std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
                                 std::to_string(r.y) + " '" + file + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The lines that the screen shows around a frame whose window covers box in the picture: the first
+// pixel that differs from the background, searched from each side of box towards its middle.
+wxRect DrawnFrame(const wxImage& picture, const wxRect& box) {
+    const wxColour face(picture.GetRed(1, 1), picture.GetGreen(1, 1), picture.GetBlue(1, 1));
+    const auto background = [&](int x, int y) { return screen::SameColour(picture, x, y, face); };
+    const int midX = box.x + box.width / 2, midY = box.y + box.height / 2;
+    int top = box.y, bottom = box.GetBottom(), left = box.x, right = box.GetRight();
+    while (top < midY && background(midX, top)) ++top;
+    while (bottom > midY && background(midX, bottom)) --bottom;
+    while (left < midX && background(left, midY)) ++left;
+    while (right > midX && background(right, midY)) --right;
+    return wxRect(wxPoint(left, top), wxPoint(right, bottom));
+}
+
+// On the screen, every page lies inside the lines of the frame and in their middle.
+TEST_F(DialogOptionTest, EveryPageIsShownCentredInsideTheFrameLines) {
+    CDialogOption dialog(settings.Targets());
+    dialog.Show();
+    Pump(300);
+    const wxRect box = dialog.m_frame->GetRect();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = dialog.m_tree->GetFirstChild(dialog.m_tree->GetRootItem(), cookie);
+         item.IsOk(); item = dialog.m_tree->GetNextChild(dialog.m_tree->GetRootItem(), cookie)) {
+        dialog.m_tree->SelectItem(item);
+        const wxImage picture = screen::CaptureClientArea(&dialog);
+        ASSERT_TRUE(picture.IsOk());
+        const wxRect lines = DrawnFrame(picture, box);
+        wxWindow* page = nullptr;
+        for (wxWindow* child : dialog.m_frame->GetChildren())
+            if (child->IsShown()) page = child;
+        ASSERT_NE(page, nullptr);
+        const wxRect shown(dialog.ScreenToClient(page->GetScreenPosition()), page->GetSize());
+        const wxString name = dialog.m_tree->GetItemText(item);
+        EXPECT_GT(shown.GetTop(), lines.GetTop()) << name;
+        EXPECT_LT(shown.GetBottom(), lines.GetBottom()) << name;
+        EXPECT_GT(shown.GetLeft(), lines.GetLeft()) << name;
+        EXPECT_LT(shown.GetRight(), lines.GetRight()) << name;
+        EXPECT_NEAR(shown.GetTop() - lines.GetTop(), lines.GetBottom() - shown.GetBottom(), 1)
+            << name;
+        EXPECT_NEAR(shown.GetLeft() - lines.GetLeft(), lines.GetRight() - shown.GetRight(), 1)
+            << name;
+    }
+    dialog.Hide();
 }
 
 TEST_F(DialogOptionTest, Screenshots) {

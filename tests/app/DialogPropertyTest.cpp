@@ -8,6 +8,8 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 namespace {
@@ -19,6 +21,24 @@ void Pump(int milliseconds = 300) {
         wxYield();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+// Pixels of a size in dialog units of a 9-point font, the font of the window's template.
+wxSize NinePointDialogUnits(const wxSize& units) {
+    wxFrame probe(nullptr, wxID_ANY, "probe");
+    probe.SetFont(wxFont(wxFontInfo(9)));
+    return probe.ConvertDialogToPixels(units);
+}
+
+// What a command prints.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
 }
 
 class DialogPropertyTest : public ::testing::Test {
@@ -64,6 +84,18 @@ TEST_F(DialogPropertyTest, ShowsTextAndTitleWithTheCaretAtTheStart) {
     EXPECT_TRUE(dialog->HasFlag(wxFRAME_TOOL_WINDOW));
 }
 
+// The window the X server holds is a utility (tool) window, sized in its template's 9-point font.
+TEST_F(DialogPropertyTest, OpensAsAToolWindowSizedInANinePointFont) {
+    Open("x", "kv-detail-window-probe.nc");
+    const std::string ids = Output("xdotool search --name '^kv-detail-window-probe\\.nc$'");
+    ASSERT_FALSE(ids.empty());
+    const std::string type =
+        Output("xprop -id " + ids.substr(0, ids.find('\n')) + " _NET_WM_WINDOW_TYPE");
+    EXPECT_NE(type.find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos) << type;
+    EXPECT_EQ(dialog->GetFont().GetPointSize(), 9);
+    EXPECT_EQ(dialog->GetClientSize(), NinePointDialogUnits(wxSize(150, 151)));
+}
+
 TEST_F(DialogPropertyTest, EmptyTextOpensAnEmptyField) {
     Open(wxString(), "b.nc");
     EXPECT_TRUE(dialog->GetEdit()->IsEmpty());
@@ -86,8 +118,9 @@ TEST_F(DialogPropertyTest, TabsStopEvery16DialogUnits) {
     dialog->SetSize(wxSize(900, 400));
     Pump();
     wxTextCtrl* edit = dialog->GetEdit();
-    const int step = dialog->GetTabStopWidth();
+    const int step = NinePointDialogUnits(wxSize(16, 0)).x;
     ASSERT_GT(step, 0);
+    EXPECT_EQ(dialog->GetTabStopWidth(), step);
     const wxPoint lineStart = edit->PositionToCoords(0);
     const wxPoint afterFirstTab = edit->PositionToCoords(2);
     const wxPoint afterLongRun = edit->PositionToCoords(4 + 23 + 1);

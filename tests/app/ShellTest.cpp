@@ -1,5 +1,16 @@
 // The program as it starts: main frame, menus, toolbar, status bar, about box and help.
 #include "tests/app/ShellFixture.h"
+#include "tests/app/ScreenCapture.h"
+
+#include <clocale>
+#include <cwchar>
+#include <locale.h>
+
+#include <wx/filename.h>
+#include <wx/notebook.h>
+#include <wx/stockitem.h>
+
+#include "resources/StringTable.h"
 
 namespace {
 
@@ -212,6 +223,30 @@ TEST(AboutBox, ShowsTheProgramsFileVersion) {
     EXPECT_NE(versionById, nullptr);
 }
 
+// On the screen, the version label shows the whole version text, on one line.
+TEST(AboutBox, VersionLabelShowsTheWholeVersionOnOneLine) {
+    wxString version;
+    wxRect ink, line;
+    ModalRecorder modal([&](wxDialog& dialog) {
+        auto* text = XRCCTRL(dialog, "IDC_STATIC_VERSION", wxStaticText);
+        ASSERT_NE(text, nullptr);
+        version = text->GetLabel();
+        const wxImage picture = screen::CaptureClientArea(&dialog);
+        ASSERT_TRUE(picture.IsOk());
+        const wxRect area(dialog.ScreenToClient(text->GetScreenPosition()), text->GetSize());
+        const wxColour face(picture.GetRed(1, 1), picture.GetGreen(1, 1), picture.GetBlue(1, 1));
+        ink = screen::InkBounds(picture, area, face);
+        line = wxRect(wxPoint(0, 0), text->GetTextExtent(version));
+    });
+    SendCommand(ID_APP_ABOUT);
+    ASSERT_EQ(modal.requests.size(), 1u);
+    EXPECT_EQ(version, "Version 1.08.2008.0621");
+    // The ink spans the text's width, less the side bearings of its first and last glyphs, and
+    // stays within one line's height.
+    EXPECT_GE(ink.width, line.width - 4) << "ink " << ink.width << " of " << line.width;
+    EXPECT_LE(ink.height, line.height);
+}
+
 TEST(Help, MissingFileIsReportedAndNothingOpens) {
     ModalRecorder modal;
     App().OpenHelpContents(L"/nonexistent/Kavrel.htb");
@@ -239,6 +274,45 @@ TEST(Help, ProgramsHelpOpensAtItsContents) {
     EXPECT_EQ(names[1], wxString(L"Kavrel の使い方"));
     EXPECT_EQ(names[2], wxString(L"ファイルの追加"));
     help->GetFrame()->Close();
+}
+
+// Start-up runs under a Japanese locale where one is installed, with wxWidgets' own Japanese texts
+// where their catalog is installed; numbers are written with a decimal point either way.
+TEST(Locale, JapaneseWhereInstalledWithTheToolkitsJapaneseTexts) {
+    const locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
+    const std::string running = std::setlocale(LC_ALL, nullptr);
+    if (japanese) {
+        freelocale(japanese);
+        EXPECT_EQ(running.rfind("ja_JP", 0), 0u) << running;
+    } else {
+        EXPECT_EQ(running, "C.UTF-8");
+    }
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+    wchar_t figure[16];
+    std::swprintf(figure, 16, L"%9.4f", 2590.0);
+    EXPECT_STREQ(figure, L"2590.0000");
+
+    if (!wxFileName::FileExists("/usr/share/locale/ja/LC_MESSAGES/wxstd-3.2.mo"))
+        GTEST_SKIP() << "wxWidgets' Japanese catalog is not installed";
+    // The help window's own tabs.
+    App().OpenHelpContents(KV_BUILD_DIR L"/Kavrel.htb");
+    wxHtmlHelpController* help = App().GetHelpController();
+    ASSERT_NE(help, nullptr);
+    std::function<wxNotebook*(wxWindow*)> findTabs = [&](wxWindow* window) -> wxNotebook* {
+        if (auto* notebook = wxDynamicCast(window, wxNotebook)) return notebook;
+        for (wxWindow* child : window->GetChildren())
+            if (wxNotebook* found = findTabs(child)) return found;
+        return nullptr;
+    };
+    wxNotebook* tabs = findTabs(help->GetHelpWindow());
+    ASSERT_NE(tabs, nullptr);
+    std::vector<wxString> titles;
+    for (size_t i = 0; i < tabs->GetPageCount(); ++i) titles.push_back(tabs->GetPageText(i));
+    EXPECT_EQ(titles, (std::vector<wxString>{L"目次", L"索引", L"検索"}));
+    help->GetFrame()->Close();
+    // The buttons of the toolkit's dialogs; the program's own texts stay as they are.
+    EXPECT_EQ(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS), wxString(L"キャンセル"));
+    EXPECT_EQ(kv::GetResourceString(61713), "Please enter a number.");
 }
 
 }  // namespace
