@@ -14,6 +14,7 @@
 #include "app/KavrelView.h"
 #include "app/ModalSeam.h"
 #include "app/OpenFileCommand.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "resources/resource.h"
 
@@ -102,7 +103,7 @@ void CKavrelView::OnCheckDetail(wxCommandEvent&) {
         std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
         detail = item->detail;
     }
-    CDialogProperty dialog(detail, item->fileName, nullptr);
+    CDialogProperty dialog(detail, kv::PathForDisplay(item->fileName), nullptr);
     kv::ShowModalDialog(dialog);
 }
 

@@ -129,6 +129,40 @@ TEST_F(ViewCommandsTest, InsertedRowWaitsWithFolderAndFileName) {
     EXPECT_EQ(View().OnGetDispInfo(0, 1), L"a b.nc");
 }
 
+// A folder copied from a Windows share: a Shift-JIS name beside an upper-case one. The walk lists
+// them in name order, both are analysed, and the Shift-JIS name shows as its CP932 text in the
+// list (what the list control is handed and what GTK's text renderer holds) and in the CSV.
+TEST_F(ViewCommandsTest, ShiftJisNameIsWalkedAnalysedAndShownAsItsCp932Text) {
+    const std::string sjis = "\x83" "e" "\x83" "X" "\x83" "g.nc";
+    files->Write("share/" + sjis);
+    files->Write(L"share/O1234.NC");
+    answer = [&](const kv::ModalRequest& r) {
+        return r.kind == kv::ModalRequest::FOLDER ? Paths({files->Path(L"share")}) : kv::ModalAnswer{};
+    };
+    Command(ID_FOLDER_SELECT);
+    ASSERT_EQ(View().GetRowCount(), 2);
+    Command(ID_ANALYZE_START);
+    ASSERT_TRUE(RunUntil([&] {
+        return Statuses() == std::vector<std::wstring>{kStatusAnalyzed, kStatusAnalyzed};
+    })) << wxString(Statuses()[1]);
+
+    EXPECT_EQ(View().OnGetDispInfo(0, 1), L"O1234.NC");
+    EXPECT_EQ(View().OnGetDispInfo(1, 1), L"テスト.nc");
+    EXPECT_EQ(View().OnGetDispInfo(1, 0), files->Path(L"share"));
+    wxDataViewCtrl* list = View().GetListCtrl();
+    list->Refresh();
+    list->Update();
+    RunUntil([] { return false; }, 100);
+    // The renderer keeps the text of the last cell it drew in its column: the last row's.
+    wxVariant rendered;
+    ASSERT_TRUE(list->GetColumn(1)->GetRenderer()->GetValue(rendered));
+    EXPECT_EQ(rendered.GetString(), wxString(L"テスト.nc"));
+
+    const std::wstring csv = files->Path(L"list.csv");
+    ASSERT_EQ(View().WriteCsv(csv), 1);
+    EXPECT_NE(kvtest::ReadFileBytes(csv).find("\",\"" + sjis + "\",\""), std::string::npos);
+}
+
 TEST_F(ViewCommandsTest, FileCommandAddsTheChosenFilesUpToTheLimit) {
     FillRows(1000);
     files->Write(L"x/a.nc");
