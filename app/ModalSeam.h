@@ -56,8 +56,10 @@ bool ChooseOpenFiles(wxWindow* parent, const wxString& wildcard, const wxString&
 bool ChooseOpenFile(wxWindow* parent, const wxString& wildcard, const wxString& defaultPath,
                     wxString* path, const wxString& title = wxString());
 
-// The save dialog; it asks before an existing file is replaced. Returns true and sets path when
-// the user chose a file.
+// The save dialog. defaultExt is appended, with a dot, to a name chosen without an extension;
+// when the file of the resulting name exists, the user is asked (a message with OK and Cancel)
+// whether to replace it, and Cancel shows the dialog again. Returns true and sets path when the
+// user chose a file.
 bool ChooseSaveFile(wxWindow* parent, const wxString& wildcard, const wxString& initialDir,
                     const wxString& defaultName, wxString* path,
                     const wxString& defaultExt = wxString(), const wxString& title = wxString(),
