@@ -31,6 +31,29 @@ wxString WithDefaultExtension(const wxString& path, const wxString& defaultExt) 
 
 }  // namespace
 
+wxString CaseBlindWildcard(const wxString& wildcard) {
+    const wxArrayString fields = wxSplit(wildcard, '|', '\0');
+    wxString result;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) result += '|';
+        // Descriptions stand at the even places, patterns at the odd ones; a pattern that has
+        // brackets of its own is left as it is.
+        if (i % 2 == 0 || fields[i].Find('[') != wxNOT_FOUND) {
+            result += fields[i];
+            continue;
+        }
+        for (const wxUniChar c : fields[i]) {
+            const wxString lower = wxString(c).Lower(), upper = wxString(c).Upper();
+            if (lower == upper || lower.length() != 1 || upper.length() != 1) {
+                result += c;
+            } else {
+                result += "[" + lower + upper + "]";
+            }
+        }
+    }
+    return result;
+}
+
 void SetModalHandler(ModalHandler handler) { Handler() = std::move(handler); }
 
 int ShowMessage(wxWindow* parent, const wxString& text, bool okCancel) {
@@ -77,7 +100,7 @@ bool ChooseOpenFiles(wxWindow* parent, const wxString& wildcard, const wxString&
         return true;
     }
     wxFileDialog dialog(parent, title.empty() ? wxString(wxFileSelectorPromptStr) : title,
-                        initialDir, wxString(), wildcard,
+                        initialDir, wxString(), CaseBlindWildcard(wildcard),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     dialog.SetFilterIndex(filterIndex);
     if (dialog.ShowModal() != wxID_OK) return false;
@@ -101,7 +124,7 @@ bool ChooseOpenFile(wxWindow* parent, const wxString& wildcard, const wxString& 
     }
     const wxFileName current(defaultPath);
     wxFileDialog dialog(parent, title.empty() ? wxString(wxFileSelectorPromptStr) : title,
-                        current.GetPath(), current.GetFullName(), wildcard,
+                        current.GetPath(), current.GetFullName(), CaseBlindWildcard(wildcard),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
     *path = dialog.GetPath();

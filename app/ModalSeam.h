@@ -36,6 +36,11 @@ struct ModalAnswer {
 // dialog is still open when the handler returns, it is ended with the answer's code.
 using ModalHandler = std::function<ModalAnswer(const ModalRequest&)>;
 
+// The wildcard ("description|pattern|...") with every letter of its patterns matched without
+// regard to case ("*.nc" becomes "*.[nN][cC]"), as the open dialogs use it: the file chooser of
+// this desktop compares patterns case by case, and O1234.NC is as much an NC file as low.nc.
+wxString CaseBlindWildcard(const wxString& wildcard);
+
 // Replaces the handler; an empty one shows every window to the user again.
 void SetModalHandler(ModalHandler handler);
 
