@@ -146,4 +146,6 @@ void CKavrelView::OnItemActivated(wxDataViewEvent& event) { event.Skip(); }
 
 void CKavrelView::OnKeyDown(wxKeyEvent& event) { event.Skip(); }
 
-int RunProgram(const std::vector<std::wstring>& command) { return kv::StartProcess(command) ? 1 : 0; }
+int RunProgram(const std::vector<std::wstring>& command) {
+    return kv::StartProcess(command) ? 1 : 0;
+}

@@ -284,6 +284,21 @@ TEST_F(ViewCommandsTest, CommandLinePathsAreAddedWithoutStoppingOrMessages) {
 
 // --- Row commands -------------------------------------------------------------------------------
 
+// A name with a quote and a blank, given as one argument, is one path.
+TEST_F(ViewCommandsTest, CommandLineArgumentWithAQuoteIsOnePath) {
+    files->Write(L"nc/a\" b.nc");
+    std::string program = "/opt/kavrel/Kavrel";
+    std::string quoted = kv::ToNativePath(files->Path(L"nc/a\" b.nc"));
+    char* argv[] = {program.data(), quoted.data(), nullptr};
+    kv::SetProcessArguments(2, argv);
+    wxCommandEvent event;
+    View().OnAddCommandLinePaths(event);
+    char* alone[] = {program.data(), nullptr};
+    kv::SetProcessArguments(1, alone);
+    ASSERT_EQ(View().GetRowCount(), 1);
+    EXPECT_EQ(View().GetRowItem(0)->fileName, L"a\" b.nc");
+}
+
 TEST_F(ViewCommandsTest, DeleteSelectedWhileRunningStopsRemovesAndRestarts) {
     AddSlowRows(4);
     StartAndExpectRunning();
@@ -706,6 +721,25 @@ TEST_F(ViewCommandsTest, OverwriteQuestionShowsAShiftJisNameAsItsText) {
     Command(ID_CSV_EXPORT);
     EXPECT_EQ(Messages(L"テスト.csv は既に存在します。\n上書きしますか？"), 1);
     EXPECT_EQ(kvtest::ReadFileBytes(files->Path("out/" + sjis)), "old");
+}
+
+// A CSV target with a Shift-JIS name is written under its own bytes; when it cannot be written,
+// the message shows the name as its CP932 text.
+TEST_F(ViewCommandsTest, CsvTargetWithAShiftJisNameKeepsItsBytes) {
+    const std::string sjis = "\x83" "e" "\x83" "X" "\x83" "g";
+    files->Folder("out");
+    std::wstring target = kv::FromNativePath(files->Path("out/" + sjis));
+    answer = [&](const kv::ModalRequest& r) {
+        return r.kind == kv::ModalRequest::SAVE_FILE ? Paths({target}) : kv::ModalAnswer{};
+    };
+    Command(ID_CSV_EXPORT);
+    const std::string written = kvtest::ReadFileBytes(files->Path("out/" + sjis + ".csv"));
+    EXPECT_EQ(written.rfind("-----\r\n", 0), 0u);
+    EXPECT_EQ(requests.size(), 1u);
+
+    target = kv::FromNativePath(files->Path(sjis + "/list"));
+    Command(ID_CSV_EXPORT);
+    EXPECT_EQ(Messages(L"ファイル保存失敗\r\n" + files->wpath() + L"/テスト/list.csv"), 1);
 }
 
 }  // namespace
