@@ -130,26 +130,31 @@ TEST_F(ViewCommandsTest, InsertedRowWaitsWithFolderAndFileName) {
     EXPECT_EQ(View().OnGetDispInfo(0, 1), L"a b.nc");
 }
 
-// A folder copied from a Windows share: a Shift-JIS name beside an upper-case one. The walk lists
-// them in name order, both are analysed, and the Shift-JIS name shows as its CP932 text in the
-// list (what the list control is handed and what GTK's text renderer holds) and in the CSV.
-TEST_F(ViewCommandsTest, ShiftJisNameIsWalkedAnalysedAndShownAsItsCp932Text) {
-    const std::string sjis = "\x83" "e" "\x83" "X" "\x83" "g.nc";
-    files->Write("share/" + sjis);
+// A folder copied from a Windows share: Shift-JIS names of a file and of a folder beside an
+// upper-case name. The walk lists them in name order (the folder's name is a prefix of the file's),
+// all are analysed, and the Shift-JIS names show as their CP932 text in the list (what the list
+// control is handed and what GTK's text renderer holds) and in the CSV.
+TEST_F(ViewCommandsTest, ShiftJisNamesAreWalkedAnalysedAndShownAsTheirCp932Text) {
+    const std::string sjis = "\x83" "e" "\x83" "X" "\x83" "g";
+    files->Write("share/" + sjis + ".nc");
+    files->Write("share/" + sjis + "/a.nc");
     files->Write(L"share/O1234.NC");
     answer = [&](const kv::ModalRequest& r) {
         return r.kind == kv::ModalRequest::FOLDER ? Paths({files->Path(L"share")}) : kv::ModalAnswer{};
     };
     Command(ID_FOLDER_SELECT);
-    ASSERT_EQ(View().GetRowCount(), 2);
+    ASSERT_EQ(View().GetRowCount(), 3);
     Command(ID_ANALYZE_START);
     ASSERT_TRUE(RunUntil([&] {
-        return Statuses() == std::vector<std::wstring>{kStatusAnalyzed, kStatusAnalyzed};
-    })) << wxString(Statuses()[1]);
+        return Statuses() ==
+               std::vector<std::wstring>{kStatusAnalyzed, kStatusAnalyzed, kStatusAnalyzed};
+    }));
 
     EXPECT_EQ(View().OnGetDispInfo(0, 1), L"O1234.NC");
-    EXPECT_EQ(View().OnGetDispInfo(1, 1), L"テスト.nc");
-    EXPECT_EQ(View().OnGetDispInfo(1, 0), files->Path(L"share"));
+    EXPECT_EQ(View().OnGetDispInfo(1, 0), files->Path(L"share/テスト"));
+    EXPECT_EQ(View().OnGetDispInfo(1, 1), L"a.nc");
+    EXPECT_EQ(View().OnGetDispInfo(2, 0), files->Path(L"share"));
+    EXPECT_EQ(View().OnGetDispInfo(2, 1), L"テスト.nc");
     wxDataViewCtrl* list = View().GetListCtrl();
     list->Refresh();
     list->Update();
@@ -161,7 +166,9 @@ TEST_F(ViewCommandsTest, ShiftJisNameIsWalkedAnalysedAndShownAsItsCp932Text) {
 
     const std::wstring csv = files->Path(L"list.csv");
     ASSERT_EQ(View().WriteCsv(csv), 1);
-    EXPECT_NE(kvtest::ReadFileBytes(csv).find("\",\"" + sjis + "\",\""), std::string::npos);
+    const std::string bytes = kvtest::ReadFileBytes(csv);
+    EXPECT_NE(bytes.find("/share/" + sjis + "\",\"a.nc\","), std::string::npos);
+    EXPECT_NE(bytes.find("/share\",\"" + sjis + ".nc\","), std::string::npos);
 }
 
 TEST_F(ViewCommandsTest, FileCommandAddsTheChosenFilesUpToTheLimit) {
