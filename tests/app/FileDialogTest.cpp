@@ -16,21 +16,23 @@
 
 namespace {
 
-// Keys typed into whatever window has the focus, once the dialog has had time to list its folder.
-class DelayedKeys : public wxTimer {
+// Works the open dialog as a user would, into whatever window has the focus: Ctrl+A (select
+// every file offered) once a second, so that a folder listed late is still caught, then Enter.
+class DialogKeys : public wxTimer {
 public:
+    DialogKeys() { Start(250); }
     void Notify() override {
         wxUIActionSimulator sim;
-        if (m_step++ == 0) {
-            sim.Char('a', wxMOD_CONTROL);
-            StartOnce(500);
-        } else {
+        ++m_ticks;
+        if (m_ticks % 4 == 0 && m_ticks < 14) sim.Char('a', wxMOD_CONTROL);
+        if (m_ticks == 14) {
+            Stop();
             sim.Char(WXK_RETURN);
         }
     }
 
 private:
-    int m_step = 0;
+    int m_ticks = 0;
 };
 
 TEST(FileDialog, OffersNcFilesWhateverTheCaseOfTheirExtension) {
@@ -38,8 +40,7 @@ TEST(FileDialog, OffersNcFilesWhateverTheCaseOfTheirExtension) {
     for (const char* name : {"low.nc", "O1234.NC", "Mixed.Ncd", "other.txt", "a.nc.bak", "NC"})
         dir.Write(name);
     kv::SetModalHandler({});
-    DelayedKeys keys;
-    keys.StartOnce(1500);
+    DialogKeys keys;
     wxArrayString chosen;
     ASSERT_TRUE(kv::ChooseOpenFiles(nullptr, kv::NcFileDialogFilter({L".nc", L".ncd"}, false),
                                     dir.wpath(), &chosen, L"ファイル選択"));
