@@ -150,12 +150,9 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* lin
     program.leastInputIncrement =
         params.leastInputIncrement > 0.0f ? params.leastInputIncrement : 0.0001f;
 
-    int read;
-    {
-        char* ansiPath = WideToAnsi(path.c_str());
-        read = ParseNcFile(ansiPath, &program);
-        std::free(ansiPath);
-    }
+    // The reader opens the file by the path's own bytes: a name that is not UTF-8 keeps them in
+    // the wide path, and a conversion to text would replace them.
+    const int read = ParseNcFile(kv::ToNativePath(path).c_str(), &program);
     if (read == 0) return 0;
     if (read != 1) return Finish(item, kStatusParseFailed, -1, link);
 

@@ -4,7 +4,9 @@
 
 #include "platform/Process.h"
 
-CCommandLineWords::CCommandLineWords() : CCommandLineWords(kv::GetProcessCommandLine()) {}
+// Joining the arguments into a line and splitting it again would lose the quotes and backslashes
+// that a name on this platform may hold: each argument is kept as one word.
+CCommandLineWords::CCommandLineWords() { Keep(kv::GetProcessArguments()); }
 
 CCommandLineWords::CCommandLineWords(const std::wstring& commandLine)
     : m_text(commandLine.begin(), commandLine.end()) {
@@ -41,4 +43,14 @@ void CCommandLineWords::Split() {
             }
         }
     }
+}
+
+void CCommandLineWords::Keep(const std::vector<std::wstring>& words) {
+    std::vector<size_t> starts;
+    for (const std::wstring& word : words) {
+        starts.push_back(m_text.size());
+        m_text.insert(m_text.end(), word.begin(), word.end());
+        m_text.push_back(L'\0');
+    }
+    for (size_t start : starts) m_words.push_back(m_text.data() + start);
 }

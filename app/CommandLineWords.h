@@ -1,4 +1,5 @@
 // The words of the process command line: the program path first, then the paths given to it.
+// The process's own words are its arguments as they were given, each one word whatever it holds.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,7 @@
 
 class CCommandLineWords {
 public:
-    // Splits the process's own command line.
+    // The process's own arguments, one word each.
     CCommandLineWords();
     // Splits the given text instead.
     explicit CCommandLineWords(const std::wstring& commandLine);
@@ -22,6 +23,8 @@ public:
 private:
     // Fills m_words with pointers into m_text, writing terminators at the word ends.
     void Split();
+    // Fills m_text with the words, each ended by a terminator, and m_words with their starts.
+    void Keep(const std::vector<std::wstring>& words);
 
     std::vector<wchar_t> m_text;
     std::vector<const wchar_t*> m_words;

@@ -208,5 +208,6 @@ private:
 // *folder, or 0 when the user cancels.
 int BrowseForFolder(wxWindow* owner, const std::wstring& initialFolder, std::wstring* folder);
 
-// Starts the program that the command line names, without waiting for it. 1 started, 0 not.
-int RunProgram(const std::wstring& commandLine);
+// Starts the program that the first word names with the other words as its arguments, each
+// unchanged, without waiting for it. 1 started, 0 not.
+int RunProgram(const std::vector<std::wstring>& command);

@@ -5,10 +5,11 @@
 #include "app/FolderWalk.h"
 #include "app/ModalSeam.h"
 #include "app/VersionText.h"
+#include "platform/FileSystem.h"
 
 void CKavrelView::OnCsvExport(wxCommandEvent&) {
-    // One filter only, so it is the one shown; the dialog asks before a file is replaced and
-    // appends ".csv" to a name typed without an extension.
+    // One filter only, so it is the one shown; ".csv" is appended to a name typed without an
+    // extension, and the user is asked before the file of that name is replaced.
     wxString chosen;
     if (!kv::ChooseSaveFile(GetFrame(), L"CSV ファイル (*.csv)|*.csv", InitialDir, wxString(),
                             &chosen, "csv")) {
@@ -18,7 +19,8 @@ void CKavrelView::OnCsvExport(wxCommandEvent&) {
     if (WriteCsv(path) == 1) {
         InitialDir = kv::FolderOfPath(path);
     } else {
-        kv::ShowMessage(GetFrame(), wxString::Format(L"ファイル保存失敗\r\n%s", chosen));
+        kv::ShowMessage(GetFrame(),
+                        wxString(L"ファイル保存失敗\r\n") + wxString(kv::PathForDisplay(path)));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "app/KavrelView.h"
 #include "app/ModalSeam.h"
 #include "app/OpenFileCommand.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "resources/resource.h"
 
@@ -90,7 +91,15 @@ void CKavrelView::OnOpenFile(wxCommandEvent&) {
     if (!item) return;
     // The folder and file name of a record never change, so they are read without the lock.
     const std::wstring path = kv::JoinRowPath(item->folder, item->fileName);
-    RunProgram(kv::BuildOpenFileCommand(OpenFileTool, path));
+    const std::vector<std::wstring> command = kv::BuildOpenFileCommand(OpenFileTool, path);
+    if (command.empty()) {
+        kv::ShowMessage(GetFrame(), L"テキストエディタが見つかりませんでした。");
+        return;
+    }
+    if (RunProgram(command) != 1) {
+        kv::ShowMessage(GetFrame(), L"プログラムを起動できませんでした。\r\n" +
+                                        kv::PathForDisplay(command[0]));
+    }
 }
 
 void CKavrelView::OnCheckDetail(wxCommandEvent&) {
@@ -102,7 +111,7 @@ void CKavrelView::OnCheckDetail(wxCommandEvent&) {
         std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
         detail = item->detail;
     }
-    CDialogProperty dialog(detail, item->fileName, nullptr);
+    CDialogProperty dialog(detail, kv::PathForDisplay(item->fileName), nullptr);
     kv::ShowModalDialog(dialog);
 }
 
@@ -137,4 +146,6 @@ void CKavrelView::OnItemActivated(wxDataViewEvent& event) { event.Skip(); }
 
 void CKavrelView::OnKeyDown(wxKeyEvent& event) { event.Skip(); }
 
-int RunProgram(const std::wstring& commandLine) { return kv::StartProcess(commandLine) ? 1 : 0; }
+int RunProgram(const std::vector<std::wstring>& command) {
+    return kv::StartProcess(command) ? 1 : 0;
+}

@@ -9,6 +9,7 @@
 
 #include "app/ColumnTable.h"
 #include "model/NcGeometry.h"
+#include "platform/FileSystem.h"
 
 namespace kv {
 
@@ -172,8 +173,9 @@ std::wstring GetCellText(const AnalyzeItem& item, int t, int timeFormat) {
     if (t < 0) return std::wstring();
     if (t <= 2 || t >= FIXED_COLUMN_COUNT) {
         std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
-        if (t == 0) return item.folder;
-        if (t == 1) return item.fileName;
+        // A name whose bytes are not UTF-8 shows as they read in CP932.
+        if (t == 0) return PathForDisplay(item.folder);
+        if (t == 1) return PathForDisplay(item.fileName);
         if (t == 2) return item.status;
         const std::vector<uint32_t>* hits = HitList(item, t);
         return hits ? FormatInt(static_cast<long long>(hits->size())) : std::wstring();

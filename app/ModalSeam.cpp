@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "platform/FileSystem.h"
 #include "resources/StringTable.h"
 #include "resources/resource.h"
 
@@ -29,6 +30,29 @@ wxString WithDefaultExtension(const wxString& path, const wxString& defaultExt) 
 }
 
 }  // namespace
+
+wxString CaseBlindWildcard(const wxString& wildcard) {
+    const wxArrayString fields = wxSplit(wildcard, '|', '\0');
+    wxString result;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i) result += '|';
+        // Descriptions stand at the even places, patterns at the odd ones; a pattern that has
+        // brackets of its own is left as it is.
+        if (i % 2 == 0 || fields[i].Find('[') != wxNOT_FOUND) {
+            result += fields[i];
+            continue;
+        }
+        for (const wxUniChar c : fields[i]) {
+            const wxString lower = wxString(c).Lower(), upper = wxString(c).Upper();
+            if (lower == upper || lower.length() != 1 || upper.length() != 1) {
+                result += c;
+            } else {
+                result += "[" + lower + upper + "]";
+            }
+        }
+    }
+    return result;
+}
 
 void SetModalHandler(ModalHandler handler) { Handler() = std::move(handler); }
 
@@ -76,7 +100,7 @@ bool ChooseOpenFiles(wxWindow* parent, const wxString& wildcard, const wxString&
         return true;
     }
     wxFileDialog dialog(parent, title.empty() ? wxString(wxFileSelectorPromptStr) : title,
-                        initialDir, wxString(), wildcard,
+                        initialDir, wxString(), CaseBlindWildcard(wildcard),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     dialog.SetFilterIndex(filterIndex);
     if (dialog.ShowModal() != wxID_OK) return false;
@@ -100,16 +124,20 @@ bool ChooseOpenFile(wxWindow* parent, const wxString& wildcard, const wxString& 
     }
     const wxFileName current(defaultPath);
     wxFileDialog dialog(parent, title.empty() ? wxString(wxFileSelectorPromptStr) : title,
-                        current.GetPath(), current.GetFullName(), wildcard,
+                        current.GetPath(), current.GetFullName(), CaseBlindWildcard(wildcard),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
     *path = dialog.GetPath();
     return true;
 }
 
-bool ChooseSaveFile(wxWindow* parent, const wxString& wildcard, const wxString& initialDir,
-                    const wxString& defaultName, wxString* path, const wxString& defaultExt,
-                    const wxString& title, int filterIndex) {
+namespace {
+
+// One showing of the save dialog, without its own question about an existing file: the name it
+// gives may still get an extension.
+bool AskSaveFile(wxWindow* parent, const wxString& wildcard, const wxString& initialDir,
+                 const wxString& defaultName, wxString* path, const wxString& defaultExt,
+                 const wxString& title, int filterIndex) {
     if (Handler()) {
         ModalRequest request;
         request.kind = ModalRequest::SAVE_FILE;
@@ -121,15 +149,49 @@ bool ChooseSaveFile(wxWindow* parent, const wxString& wildcard, const wxString& 
         request.defaultExt = defaultExt;
         const ModalAnswer answer = Handler()(request);
         if (answer.code != wxID_OK || answer.paths.empty()) return false;
-        *path = WithDefaultExtension(answer.paths[0], defaultExt);
+        *path = answer.paths[0];
         return true;
     }
     wxFileDialog dialog(parent, title.empty() ? wxString(wxFileSelectorPromptStr) : title,
-                        initialDir, defaultName, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                        initialDir, defaultName, wildcard, wxFD_SAVE);
     dialog.SetFilterIndex(filterIndex);
     if (dialog.ShowModal() != wxID_OK) return false;
-    *path = WithDefaultExtension(dialog.GetPath(), defaultExt);
+    *path = dialog.GetPath();
     return true;
+}
+
+// Whether the file at path may be written: yes when there is none, else the user's answer to the
+// question about it.
+bool MayWrite(wxWindow* parent, const wxString& path) {
+    const std::wstring wide = path.ToStdWstring();
+    if (!PathExists(wide) || IsDirectory(wide)) return true;
+    const PathParts parts = SplitPath(wide);
+    const wxString name = PathForDisplay(parts.fname + parts.ext);
+    return ShowMessage(parent, name + L" は既に存在します。\n上書きしますか？", true) == wxID_OK;
+}
+
+}  // namespace
+
+// The extension is added after the dialog has closed, so the dialog cannot ask about the name
+// that will be written: the question is asked here, and a "no" brings the dialog back with the
+// name, as the dialog's own question would.
+bool ChooseSaveFile(wxWindow* parent, const wxString& wildcard, const wxString& initialDir,
+                    const wxString& defaultName, wxString* path, const wxString& defaultExt,
+                    const wxString& title, int filterIndex) {
+    wxString folder = initialDir, name = defaultName;
+    for (;;) {
+        wxString chosen;
+        if (!AskSaveFile(parent, wildcard, folder, name, &chosen, defaultExt, title, filterIndex))
+            return false;
+        chosen = WithDefaultExtension(chosen, defaultExt);
+        if (MayWrite(parent, chosen)) {
+            *path = chosen;
+            return true;
+        }
+        const PathParts parts = SplitPath(chosen.ToStdWstring());
+        folder = parts.dir;
+        name = parts.fname + parts.ext;
+    }
 }
 
 bool ChooseFolder(wxWindow* parent, const wxString& initialDir, wxString* path,

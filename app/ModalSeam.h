@@ -36,6 +36,11 @@ struct ModalAnswer {
 // dialog is still open when the handler returns, it is ended with the answer's code.
 using ModalHandler = std::function<ModalAnswer(const ModalRequest&)>;
 
+// The wildcard ("description|pattern|...") with every letter of its patterns matched without
+// regard to case ("*.nc" becomes "*.[nN][cC]"), as the open dialogs use it: the file chooser of
+// this desktop compares patterns case by case, and O1234.NC is as much an NC file as low.nc.
+wxString CaseBlindWildcard(const wxString& wildcard);
+
 // Replaces the handler; an empty one shows every window to the user again.
 void SetModalHandler(ModalHandler handler);
 
@@ -56,8 +61,10 @@ bool ChooseOpenFiles(wxWindow* parent, const wxString& wildcard, const wxString&
 bool ChooseOpenFile(wxWindow* parent, const wxString& wildcard, const wxString& defaultPath,
                     wxString* path, const wxString& title = wxString());
 
-// The save dialog; it asks before an existing file is replaced. Returns true and sets path when
-// the user chose a file.
+// The save dialog. defaultExt is appended, with a dot, to a name chosen without an extension;
+// when the file of the resulting name exists, the user is asked (a message with OK and Cancel)
+// whether to replace it, and Cancel shows the dialog again. Returns true and sets path when the
+// user chose a file.
 bool ChooseSaveFile(wxWindow* parent, const wxString& wildcard, const wxString& initialDir,
                     const wxString& defaultName, wxString* path,
                     const wxString& defaultExt = wxString(), const wxString& title = wxString(),

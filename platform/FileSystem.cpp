@@ -2,15 +2,54 @@
 // keeps its bytes through the round trip: each such byte becomes U+DC80..U+DCFF on the way in and
 // the same byte again on the way out, so every listed entry can be opened.
 #include "platform/FileSystem.h"
+#include "platform/Encoding.h"
 #include "platform/Utf8.h"
 
 #include <dirent.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cwctype>
+#include <utility>
 #include <vector>
 
 namespace kv {
+
+namespace {
+
+bool IsEscapedByte(wchar_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
+// Upper case by the Unicode tables whatever locale the process runs in, so that the order of a
+// folder never depends on it.
+wint_t ToUpperUnit(wint_t c) {
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    const wint_t upper = unicode ? towupper_l(c, unicode) : std::towupper(c);
+    return upper <= 0xFFFF ? upper : c;
+}
+
+// The key by which a name is ordered: its UTF-16 units, each upper-cased on its own (a character
+// beyond U+FFFF gives its two surrogates unchanged; an escaped byte stays the unit it is).
+std::u16string FolderOrderKey(const std::wstring& name) {
+    std::u16string key;
+    key.reserve(name.size());
+    for (wchar_t w : name) {
+        const char32_t c = static_cast<char32_t>(w);
+        if (c > 0xFFFF && c <= 0x10FFFF) {
+            const char32_t v = c - 0x10000;
+            key += static_cast<char16_t>(0xD800 + (v >> 10));
+            key += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            key += static_cast<char16_t>(c);
+        } else {
+            key += static_cast<char16_t>(ToUpperUnit(static_cast<wint_t>(c)));
+        }
+    }
+    return key;
+}
+
+}  // namespace
 
 PathParts SplitPath(const std::wstring& path) {
     PathParts parts;
@@ -53,10 +92,25 @@ bool ListDirectory(const std::wstring& folder, std::vector<std::wstring>* names)
     if (folder.empty()) return false;
     DIR* dir = opendir(ToNativePath(folder).c_str());
     if (!dir) return false;
+    // readdir hands the entries out in an order of its own (a hash order on most file systems).
+    std::vector<std::pair<std::u16string, std::string>> entries;
+    bool dot = false, dotDot = false;
     while (const dirent* entry = readdir(dir)) {
-        if (names) names->push_back(FromNativePath(entry->d_name));
+        const std::string name = entry->d_name;
+        if (name == ".") {
+            dot = true;
+        } else if (name == "..") {
+            dotDot = true;
+        } else {
+            entries.emplace_back(FolderOrderKey(FromNativePath(name)), name);
+        }
     }
     closedir(dir);
+    if (!names) return true;
+    std::sort(entries.begin(), entries.end());
+    if (dot) names->push_back(L".");
+    if (dotDot) names->push_back(L"..");
+    for (const auto& entry : entries) names->push_back(FromNativePath(entry.second));
     return true;
 }
 
@@ -85,7 +139,7 @@ std::string ToNativePath(const std::wstring& path) {
     out.reserve(path.size());
     for (wchar_t w : path) {
         char32_t c = static_cast<char32_t>(w);
-        if (c >= 0xDC80 && c <= 0xDCFF) {
+        if (IsEscapedByte(w)) {
             out += static_cast<char>(c - 0xDC00);
             continue;
         }
@@ -112,6 +166,11 @@ std::wstring FromNativePath(const std::string& path) {
         }
     }
     return out;
+}
+
+std::wstring PathForDisplay(const std::wstring& path) {
+    if (std::none_of(path.begin(), path.end(), IsEscapedByte)) return path;
+    return AnsiToWide(ToNativePath(path));
 }
 
 }  // namespace kv

@@ -28,8 +28,10 @@ FileKind GetFileKind(const std::wstring& path);
 inline bool PathExists(const std::wstring& path) { return GetFileKind(path) != FILE_KIND_NONE; }
 inline bool IsDirectory(const std::wstring& path) { return GetFileKind(path) == FILE_KIND_DIRECTORY; }
 
-// The names of a folder's entries in the order the file system returns them, "." and ".." included.
-// Returns false when the folder cannot be read.
+// The names of a folder's entries, "." and ".." included and first, then the others in the order in
+// which the file system of Windows lists a folder: by their UTF-16 units, each upper-cased,
+// compared as unsigned numbers (names equal so are ordered by their bytes). Returns false when the
+// folder cannot be read.
 bool ListDirectory(const std::wstring& folder, std::vector<std::wstring>* names);
 
 // Identity of a folder (device and inode), for detecting loops in a walk. Returns false when the
@@ -42,5 +44,10 @@ std::wstring GetModulePath();
 // Narrow (UTF-8) form of a wide path for the C library, and back.
 std::string ToNativePath(const std::wstring& path);
 std::wstring FromNativePath(const std::string& path);
+
+// A path as the user reads it: a name whose bytes are not UTF-8 (such as a Shift-JIS name copied
+// from a Windows share) shows those bytes decoded as CP932, the way other texts from Windows are
+// read. Only for showing: the path itself keeps its bytes.
+std::wstring PathForDisplay(const std::wstring& path);
 
 }  // namespace kv

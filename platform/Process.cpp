@@ -127,8 +127,9 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine) {
     return words;
 }
 
-bool StartProcess(const std::wstring& commandLine) {
-    const std::vector<std::wstring> words = SplitCommandLine(commandLine);
+bool StartProcess(const std::wstring& commandLine) { return StartProcess(SplitCommandLine(commandLine)); }
+
+bool StartProcess(const std::vector<std::wstring>& words) {
     if (words.empty() || words[0].empty()) return false;
     std::vector<std::string> native;
     for (const std::wstring& w : words) native.push_back(ToNativePath(w));
@@ -176,12 +177,13 @@ void SetProcessArguments(int argc, char** argv) {
     g_argsSet = true;
 }
 
+std::vector<std::wstring> GetProcessArguments() {
+    std::lock_guard<std::mutex> lock(g_argsMutex);
+    return g_argsSet ? g_args : ReadOwnArguments();
+}
+
 std::wstring GetProcessCommandLine() {
-    std::vector<std::wstring> args;
-    {
-        std::lock_guard<std::mutex> lock(g_argsMutex);
-        args = g_argsSet ? g_args : ReadOwnArguments();
-    }
+    const std::vector<std::wstring> args = GetProcessArguments();
     std::wstring line;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::wstring& arg = args[i];

@@ -16,9 +16,14 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
 // Starts the program that the first word names (searched on PATH) with the other words as its
 // arguments: no shell, no wait, and no zombie is left behind. Returns false when it cannot start.
 bool StartProcess(const std::wstring& commandLine);
+// The same with the words given: the program first, then its arguments, each passed unchanged.
+bool StartProcess(const std::vector<std::wstring>& words);
 
 // Records the process's arguments; called once from main.
 void SetProcessArguments(int argc, char** argv);
+// The recorded arguments, the program first, each as it was given (those of /proc/self/cmdline
+// when none were recorded).
+std::vector<std::wstring> GetProcessArguments();
 // The recorded arguments joined into one command line (those of /proc/self/cmdline when none were
 // recorded); a word that holds whitespace, is empty or starts with a double quote is put in
 // double quotes.

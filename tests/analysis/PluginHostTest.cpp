@@ -46,6 +46,20 @@ std::wstring FileOfCheck(const PluginEntry& entry) {
     return L"?";
 }
 
+// The plug-ins, and with them their columns and settings keys, come in the order of their file
+// names as the file system of Windows lists them, not in the order they were copied in.
+TEST_F(PluginHost, LoadsInTheOrderOfTheFileNames) {
+    CopyTestPlugin("FlagShort", folder.path(), "zeta.so");
+    CopyTestPlugin("CountNoHandle", folder.path(), "_last.so");
+    CopyTestPlugin("FlagCircle", folder.path(), "Alpha.so");
+    CopyTestPlugin("Failing", folder.path(), "beta.so");
+    LoadPluginsFrom(folder.wpath(), entries);
+    std::vector<std::wstring> checks;
+    for (const PluginEntry& entry : entries) checks.push_back(entry.checkName);
+    EXPECT_EQ(checks, (std::vector<std::wstring>{L"360度円弧", L"Failing", L"微小長さ直線",
+                                                 L"CountNoHandle"}));
+}
+
 TEST_F(PluginHost, KeepsExactlyTheLibrariesWithBothExportsInListingOrder) {
     for (const char* name : {"FlagShort", "FlagCircle", "NoCheck", "NoInfo", "InfoZero",
                              "CountNoHandle", "BeyondProgram", "Failing", "Unresolved"}) {

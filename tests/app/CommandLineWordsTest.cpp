@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 
 namespace {
@@ -71,6 +72,25 @@ TEST(CommandLineWords, ProcessArgumentsRoundTrip) {
     EXPECT_STREQ(words.GetWord(0), L"/opt/my tools/Kavrel");
     EXPECT_STREQ(words.GetWord(1), L"/tmp/nc files/加工 1.nc");
     EXPECT_STREQ(words.GetWord(2), L"/tmp/b.nc");
+}
+
+// Each argument is one word, whatever it holds: quotes, backslashes, blanks at its ends, nothing at
+// all, or bytes that are not UTF-8.
+TEST(CommandLineWords, EachProcessArgumentIsOneWordAsGiven) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    std::vector<std::string> args = {"/opt/my tools/Kavrel", "nc/a\" b.nc", "a\\\"b\\", "",
+                                     " lead and trail ", "\"quoted\"", "\x83\x65\x83\x58.nc"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    kv::SetProcessArguments(static_cast<int>(args.size()), argv.data());
+    CCommandLineWords words;
+    std::vector<std::wstring> got;
+    for (size_t i = 0; i < words.GetWordCount(); ++i) got.emplace_back(words.GetWord(i));
+    std::vector<std::wstring> expected;
+    for (const std::string& a : args) expected.push_back(kv::FromNativePath(a));
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(kv::ToNativePath(got.back()), "\x83\x65\x83\x58.nc");
 }
 
 }  // namespace

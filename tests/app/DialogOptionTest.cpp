@@ -342,6 +342,26 @@ TEST_F(DialogOptionTest, GeneralPageAppliesTheExtensionRuleAndTheFlags) {
     EXPECT_EQ(changed, 0);
 }
 
+// The note under the tool's title says what this platform opens without a tool, and GTK lays the
+// whole text out inside the label's place on the page.
+TEST_F(DialogOptionTest, GeneralPageNoteNamesTheTextEditor) {
+    RunOptions([](CDialogOption& dialog) {
+        const wxString note = wxString::FromUTF8(
+            "「ファイルを開く」で使用するアプリケーション：\n"
+            "       （指定がない場合には、テキストエディタを使用します）");
+        wxStaticText* label = nullptr;
+        for (wxWindow* child : dialog.m_pageGeneral->GetChildren()) {
+            auto* text = dynamic_cast<wxStaticText*>(child);
+            if (text && text->GetLabel().StartsWith(wxString::FromUTF8("「ファイルを開く」"))) label = text;
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetLabel(), note);
+        EXPECT_LE(label->GetBestSize().x, label->GetSize().x);
+        EXPECT_LE(label->GetBestSize().y, label->GetSize().y);
+        Press(&dialog, wxID_CANCEL);
+    });
+}
+
 TEST_F(DialogOptionTest, AnyExtensionCheckBoxDisablesTheExtensionEdit) {
     RunOptions([](CDialogOption& dialog) {
         wxWindow* page = dialog.m_pageGeneral;

@@ -75,6 +75,24 @@ TEST_F(FolderWalkTest, FolderWalkStopsAtTheLimitWithOneMessage) {
     EXPECT_EQ(list.messages, 1);
 }
 
+// The rows of a folder come in name order, so the files kept at the limit are the first names,
+// and a sub-folder is walked at its place among the names.
+TEST_F(FolderWalkTest, FolderRowsComeInNameOrderUpToTheLimit) {
+    for (const wchar_t* name : {L"d/p1200.nc", L"d/p0014.NC", L"d/sub/p0001.nc", L"d/p0008.nc",
+                                L"d/P0100.nc"}) {
+        tmp.Write(name);
+    }
+    FakeList all;
+    EXPECT_EQ(Add(tmp.Path(L"d"), all), 1);
+    EXPECT_THAT(all.added, ElementsAre(tmp.Path(L"d/p0008.nc"), tmp.Path(L"d/p0014.NC"),
+                                       tmp.Path(L"d/P0100.nc"), tmp.Path(L"d/p1200.nc"),
+                                       tmp.Path(L"d/sub/p0001.nc")));
+    FakeList nearlyFull(999);
+    EXPECT_EQ(Add(tmp.Path(L"d"), nearlyFull), 1);
+    EXPECT_THAT(nearlyFull.added, ElementsAre(tmp.Path(L"d/p0008.nc"), tmp.Path(L"d/p0014.NC")));
+    EXPECT_EQ(nearlyFull.messages, 1);
+}
+
 TEST_F(FolderWalkTest, EachFolderReachedAtTheLimitShowsTheMessageOnce) {
     tmp.Write(L"top/one/a.nc");
     tmp.Write(L"top/one/b.nc");

@@ -1,16 +1,17 @@
-// The command line of ファイルを開く gives the program exactly the tool and the path back.
+// ファイルを開く hands the tool and the path to the program exactly as they are.
 #include "app/OpenFileCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 
-#include "platform/Process.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
 struct Case {
     const char* label;
+    std::wstring tool;
     std::wstring path;
 };
 
@@ -19,30 +20,24 @@ protected:
     void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
 };
 
-TEST_P(OpenFileCommandTest, SplitsBackIntoToolAndPath) {
-    const std::wstring& path = GetParam().path;
-    EXPECT_EQ(kv::SplitCommandLine(kv::BuildOpenFileCommand(L"/opt/my editor/edit", path)),
-              (std::vector<std::wstring>{L"/opt/my editor/edit", path}));
-    EXPECT_EQ(kv::SplitCommandLine(kv::BuildOpenFileCommand(L"", path)),
-              (std::vector<std::wstring>{L"xdg-open", path}));
+TEST_P(OpenFileCommandTest, GivesToolAndPathUnchanged) {
+    EXPECT_EQ(kv::BuildOpenFileCommand(GetParam().tool, GetParam().path),
+              (std::vector<std::wstring>{GetParam().tool, GetParam().path}));
 }
 
 const Case kCases[] = {
-    {"Plain", L"/data/a.nc"},
-    {"Spaces", L"/data/nc files/a b.nc"},
-    {"Quotes", L"/data/\"quoted\" name.nc"},
-    {"BackslashBeforeQuote", L"/data/a\\\"b.nc"},
-    {"TrailingBackslashes", L"/data/odd\\\\"},
-    {"Relative", L"a.nc"},
-    {"NonAscii", L"/データ/加工　1.nc"},
+    {"Plain", L"/usr/bin/gedit", L"/data/a.nc"},
+    {"Spaces", L"/opt/my editor/edit", L"/data/nc files/a b.nc"},
+    {"QuoteInTool", L"/opt/ed\"it", L"/data/a.nc"},
+    {"Quotes", L"/opt/ed", L"/data/\"quoted\" name.nc"},
+    {"BackslashBeforeQuote", L"/opt/ed\\", L"/data/a\\\"b.nc"},
+    {"TrailingBackslashes", L"ed", L"/data/odd\\\\"},
+    {"Relative", L"ed", L"a.nc"},
+    {"NonAscii", L"/ツール/編集", L"/データ/加工　1.nc"},
+    {"NonUtf8Bytes", L"ed", kv::FromNativePath("/data/\x83\x65\x83\x58\x83\x67.nc")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, OpenFileCommandTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.label); });
-
-TEST(OpenFileCommandText, QuotesToolAndPath) {
-    EXPECT_EQ(kv::BuildOpenFileCommand(L"/usr/bin/gedit", L"/d/a.nc"), L"\"/usr/bin/gedit\" \"/d/a.nc\"");
-    EXPECT_EQ(kv::BuildOpenFileCommand(L"", L"/d/a.nc"), L"xdg-open \"/d/a.nc\"");
-}
 
 }  // namespace

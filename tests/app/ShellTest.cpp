@@ -315,4 +315,18 @@ TEST(Locale, JapaneseWhereInstalledWithTheToolkitsJapaneseTexts) {
     EXPECT_EQ(kv::GetResourceString(61713), "Please enter a number.");
 }
 
+// The page on adding files, as the help window shows it, gives the list's real limit.
+TEST(Help, AddingPageGivesTheLimitOfTheList) {
+    ModalRecorder modal;
+    App().OpenHelpContents(KV_BUILD_DIR L"/Kavrel.htb");
+    wxHtmlHelpController* help = App().GetHelpController();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->Display(wxString(L"ファイルの追加")));
+    wxTheApp->Yield(true);
+    const wxString shown = help->GetHelpWindow()->GetHtmlWindow()->ToText();
+    EXPECT_NE(shown.Find(wxString(L"上限（1001 ファイル）")), wxNOT_FOUND) << shown;
+    EXPECT_EQ(shown.Find("1000"), wxNOT_FOUND);
+    help->GetFrame()->Close();
+}
+
 }  // namespace

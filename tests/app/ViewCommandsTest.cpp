@@ -15,6 +15,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 #include <wx/textctrl.h>
+#include <wx/mimetype.h>
 #include <wx/utils.h>
 
 #include "app/DialogOption.h"
@@ -127,6 +128,47 @@ TEST_F(ViewCommandsTest, InsertedRowWaitsWithFolderAndFileName) {
     EXPECT_EQ(item->status, kStatusWaiting);
     EXPECT_EQ(item->hits.size(), View().m_pluginEntries.size());
     EXPECT_EQ(View().OnGetDispInfo(0, 1), L"a b.nc");
+}
+
+// A folder copied from a Windows share: Shift-JIS names of a file and of a folder beside an
+// upper-case name. The walk lists them in name order (the folder's name is a prefix of the file's),
+// all are analysed, and the Shift-JIS names show as their CP932 text in the list (what the list
+// control is handed and what GTK's text renderer holds) and in the CSV.
+TEST_F(ViewCommandsTest, ShiftJisNamesAreWalkedAnalysedAndShownAsTheirCp932Text) {
+    const std::string sjis = "\x83" "e" "\x83" "X" "\x83" "g";
+    files->Write("share/" + sjis + ".nc");
+    files->Write("share/" + sjis + "/a.nc");
+    files->Write(L"share/O1234.NC");
+    answer = [&](const kv::ModalRequest& r) {
+        return r.kind == kv::ModalRequest::FOLDER ? Paths({files->Path(L"share")}) : kv::ModalAnswer{};
+    };
+    Command(ID_FOLDER_SELECT);
+    ASSERT_EQ(View().GetRowCount(), 3);
+    Command(ID_ANALYZE_START);
+    ASSERT_TRUE(RunUntil([&] {
+        return Statuses() ==
+               std::vector<std::wstring>{kStatusAnalyzed, kStatusAnalyzed, kStatusAnalyzed};
+    }));
+
+    EXPECT_EQ(View().OnGetDispInfo(0, 1), L"O1234.NC");
+    EXPECT_EQ(View().OnGetDispInfo(1, 0), files->Path(L"share/テスト"));
+    EXPECT_EQ(View().OnGetDispInfo(1, 1), L"a.nc");
+    EXPECT_EQ(View().OnGetDispInfo(2, 0), files->Path(L"share"));
+    EXPECT_EQ(View().OnGetDispInfo(2, 1), L"テスト.nc");
+    wxDataViewCtrl* list = View().GetListCtrl();
+    list->Refresh();
+    list->Update();
+    RunUntil([] { return false; }, 100);
+    // The renderer keeps the text of the last cell it drew in its column: the last row's.
+    wxVariant rendered;
+    ASSERT_TRUE(list->GetColumn(1)->GetRenderer()->GetValue(rendered));
+    EXPECT_EQ(rendered.GetString(), wxString(L"テスト.nc"));
+
+    const std::wstring csv = files->Path(L"list.csv");
+    ASSERT_EQ(View().WriteCsv(csv), 1);
+    const std::string bytes = kvtest::ReadFileBytes(csv);
+    EXPECT_NE(bytes.find("/share/" + sjis + "\",\"a.nc\","), std::string::npos);
+    EXPECT_NE(bytes.find("/share\",\"" + sjis + ".nc\","), std::string::npos);
 }
 
 TEST_F(ViewCommandsTest, FileCommandAddsTheChosenFilesUpToTheLimit) {
@@ -248,6 +290,21 @@ TEST_F(ViewCommandsTest, CommandLinePathsAreAddedWithoutStoppingOrMessages) {
 }
 
 // --- Row commands -------------------------------------------------------------------------------
+
+// A name with a quote and a blank, given as one argument, is one path.
+TEST_F(ViewCommandsTest, CommandLineArgumentWithAQuoteIsOnePath) {
+    files->Write(L"nc/a\" b.nc");
+    std::string program = "/opt/kavrel/Kavrel";
+    std::string quoted = kv::ToNativePath(files->Path(L"nc/a\" b.nc"));
+    char* argv[] = {program.data(), quoted.data(), nullptr};
+    kv::SetProcessArguments(2, argv);
+    wxCommandEvent event;
+    View().OnAddCommandLinePaths(event);
+    char* alone[] = {program.data(), nullptr};
+    kv::SetProcessArguments(1, alone);
+    ASSERT_EQ(View().GetRowCount(), 1);
+    EXPECT_EQ(View().GetRowItem(0)->fileName, L"a\" b.nc");
+}
 
 TEST_F(ViewCommandsTest, DeleteSelectedWhileRunningStopsRemovesAndRestarts) {
     AddSlowRows(4);
@@ -376,18 +433,94 @@ TEST_F(ViewCommandsTest, OpenFileStartsTheToolWithTheFirstSelectedRowsPath) {
               kv::ToNativePath(files->Path(L"nc dir/first \"q\" 1.nc")) + "\n");
 }
 
-TEST_F(ViewCommandsTest, OpenFileWithoutAToolUsesTheDesktopOpener) {
+// A tool whose own name holds a quote gets the path as its one argument.
+TEST_F(ViewCommandsTest, OpenFileStartsAToolWithAQuoteInItsName) {
     files->Write(L"a.nc");
     View().InsertFileItem(files->Path(L"a.nc"));
-    const std::wstring out = files->Path(L"opened.txt");
-    RecorderScript(*files, L"bin/xdg-open", out);
-    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (kv::ToNativePath(files->Path(L"bin")) + ":" + oldPath).c_str(), 1);
+    const std::wstring out = files->Path(L"args.txt");
+    View().OpenFileTool = RecorderScript(*files, L"ed\"it", out);
     Select({0});
     Command(ID_OPEN_FILE);
-    setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(RunUntil([&] { return kv::PathExists(out); }));
     EXPECT_EQ(kvtest::ReadFileBytes(out), kv::ToNativePath(files->Path(L"a.nc")) + "\n");
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(ViewCommandsTest, OpenFileTellsTheUserWhenTheToolCannotStart) {
+    FillRows(1);
+    Select({0});
+    View().OpenFileTool = L"/nonexistent/tool";
+    Command(ID_OPEN_FILE);
+    EXPECT_EQ(Messages(L"プログラムを起動できませんでした。\r\n/nonexistent/tool"), 1);
+}
+
+// The desktop's data as the MIME types manager reads it: a folder of the test's own for the user's
+// data and one for the system's, read again at once; the manager's own state comes back after.
+class DesktopData {
+public:
+    DesktopData(const std::string& home, const std::string& dirs) {
+        Keep("XDG_DATA_HOME", home);
+        Keep("XDG_DATA_DIRS", dirs);
+        Reload();
+    }
+    ~DesktopData() {
+        for (const auto& [name, value] : m_old) {
+            if (value.second) setenv(name.c_str(), value.first.c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+        Reload();
+    }
+
+private:
+    void Keep(const std::string& name, const std::string& value) {
+        const char* old = std::getenv(name.c_str());
+        m_old.emplace_back(name, std::make_pair(std::string(old ? old : ""), old != nullptr));
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    static void Reload() {
+        wxTheMimeTypesManager->ClearData();
+        wxTheMimeTypesManager->Initialize();
+    }
+    std::vector<std::pair<std::string, std::pair<std::string, bool>>> m_old;
+};
+
+// Without a tool the file opens in the application that the desktop gives plain text, whatever
+// the file's extension; the path reaches it unchanged, quotes and all.
+TEST_F(ViewCommandsTest, OpenFileWithoutAToolUsesTheDesktopsTextEditor) {
+    files->Write(L"nc dir/a \"b\" $c.nc");
+    View().InsertFileItem(files->Path(L"nc dir/a \"b\" $c.nc"));
+    const std::wstring out = files->Path(L"opened.txt");
+    RecorderScript(*files, L"bin/kvtexteditor", out);
+    files->Write(L"home/applications/kvtexteditor.desktop",
+                 "[Desktop Entry]\nType=Application\nName=Text editor\n"
+                 "MimeType=text/plain;\nExec=kvtexteditor --new-window %f\n");
+    files->Folder(L"system");
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (kv::ToNativePath(files->Path(L"bin")) + ":" + oldPath).c_str(), 1);
+    {
+        DesktopData desktop(kv::ToNativePath(files->Path(L"home")),
+                            kv::ToNativePath(files->Path(L"system")));
+        Select({0});
+        Command(ID_OPEN_FILE);
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(RunUntil([&] { return kv::PathExists(out); }));
+    EXPECT_EQ(kvtest::ReadFileBytes(out),
+              "--new-window\n" + kv::ToNativePath(files->Path(L"nc dir/a \"b\" $c.nc")) + "\n");
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(ViewCommandsTest, OpenFileTellsTheUserWhenNoTextEditorIsKnown) {
+    FillRows(1);
+    files->Folder(L"home");
+    files->Folder(L"system");
+    {
+        DesktopData desktop(kv::ToNativePath(files->Path(L"home")),
+                            kv::ToNativePath(files->Path(L"system")));
+        Select({0});
+        Command(ID_OPEN_FILE);
+    }
+    EXPECT_EQ(Messages(L"テキストエディタが見つかりませんでした。"), 1);
 }
 
 TEST_F(ViewCommandsTest, OpenFileAndDetailDoNothingWithoutSelection) {
@@ -515,6 +648,105 @@ TEST_F(ViewCommandsTest, CsvThatCannotBeWrittenTellsTheUserAndKeepsTheFolder) {
     Command(ID_CSV_EXPORT);
     EXPECT_EQ(Messages(wxString(L"ファイル保存失敗\r\n") + path), 1);
     EXPECT_EQ(View().InitialDir, L"/start/");
+}
+
+// The question before a file is replaced names the file that will be written, ".csv" included.
+struct OverwriteCase {
+    const char* name;
+    const char* existing;  // a file that exists before the export
+    const char* typed;     // the name typed into the dialog
+    int answer;            // the answer to the question, if one is asked
+    bool asked;            // whether the question is asked
+    const char* written;   // the file the list is written into, or null
+};
+
+void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
+
+const OverwriteCase kOverwriteCases[] = {
+    {"TypedWithoutExtensionReplacesAfterOk", "list.csv", "list", wxID_OK, true, "list.csv"},
+    {"TypedWithoutExtensionKeptOnCancel", "list.csv", "list", wxID_CANCEL, true, nullptr},
+    {"TypedWithExtensionAsked", "list.csv", "list.csv", wxID_OK, true, "list.csv"},
+    {"ExistingNameWithoutExtensionIsNotTheTarget", "notes", "notes", wxID_OK, false, "notes.csv"},
+    {"NewFileNotAsked", "other.csv", "list", wxID_OK, false, "list.csv"},
+};
+
+class CsvOverwriteTest : public ViewCommandsTest,
+                         public testing::WithParamInterface<OverwriteCase> {};
+
+TEST_P(CsvOverwriteTest, AsksAboutTheNameThatWillBeWritten) {
+    const OverwriteCase& c = GetParam();
+    files->Write(std::string("out/") + c.existing, "old");
+    const std::wstring folder = files->Path(L"out/");
+    int saveDialogs = 0;
+    answer = [&](const kv::ModalRequest& r) {
+        if (r.kind == kv::ModalRequest::SAVE_FILE) {
+            // The dialog comes back after a "no" with the name of the file it asked about.
+            if (++saveDialogs == 2) {
+                EXPECT_EQ(r.initialDir, folder);
+                EXPECT_EQ(r.defaultName, wxString(c.existing));
+                return Paths({}, wxID_CANCEL);
+            }
+            return Paths({folder + kv::FromNativePath(c.typed)});
+        }
+        kv::ModalAnswer a;
+        a.code = c.answer;
+        return a;
+    };
+    Command(ID_CSV_EXPORT);
+    const wxString question = wxString(c.existing) + L" は既に存在します。\n上書きしますか？";
+    EXPECT_EQ(Messages(question), c.asked ? 1 : 0);
+    EXPECT_EQ(requests.size(), c.asked ? (c.answer == wxID_OK ? 2u : 3u) : 1u);
+    if (c.asked) {
+        EXPECT_TRUE(requests[1].okCancel);
+    }
+    const std::string existing = kvtest::ReadFileBytes(files->Path(std::string("out/") + c.existing));
+    if (c.written) {
+        const std::string bytes = kvtest::ReadFileBytes(files->Path(std::string("out/") + c.written));
+        EXPECT_EQ(bytes.rfind("-----\r\nGenerated by Kavrel", 0), 0u) << c.written;
+        if (std::string(c.written) != c.existing) {
+            EXPECT_EQ(existing, "old");
+        }
+    } else {
+        EXPECT_EQ(existing, "old");
+        EXPECT_EQ(View().InitialDir, L"/start/");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewCommands, CsvOverwriteTest, testing::ValuesIn(kOverwriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A Shift-JIS name in the question reads as its CP932 text.
+TEST_F(ViewCommandsTest, OverwriteQuestionShowsAShiftJisNameAsItsText) {
+    const std::string sjis = "\x83" "e" "\x83" "X" "\x83" "g.csv";
+    files->Write("out/" + sjis, "old");
+    int saveDialogs = 0;
+    answer = [&](const kv::ModalRequest& r) {
+        if (r.kind == kv::ModalRequest::SAVE_FILE && ++saveDialogs == 1)
+            return Paths({kv::FromNativePath(files->Path("out/" + sjis))});
+        return Paths({}, wxID_CANCEL);
+    };
+    Command(ID_CSV_EXPORT);
+    EXPECT_EQ(Messages(L"テスト.csv は既に存在します。\n上書きしますか？"), 1);
+    EXPECT_EQ(kvtest::ReadFileBytes(files->Path("out/" + sjis)), "old");
+}
+
+// A CSV target with a Shift-JIS name is written under its own bytes; when it cannot be written,
+// the message shows the name as its CP932 text.
+TEST_F(ViewCommandsTest, CsvTargetWithAShiftJisNameKeepsItsBytes) {
+    const std::string sjis = "\x83" "e" "\x83" "X" "\x83" "g";
+    files->Folder("out");
+    std::wstring target = kv::FromNativePath(files->Path("out/" + sjis));
+    answer = [&](const kv::ModalRequest& r) {
+        return r.kind == kv::ModalRequest::SAVE_FILE ? Paths({target}) : kv::ModalAnswer{};
+    };
+    Command(ID_CSV_EXPORT);
+    const std::string written = kvtest::ReadFileBytes(files->Path("out/" + sjis + ".csv"));
+    EXPECT_EQ(written.rfind("-----\r\n", 0), 0u);
+    EXPECT_EQ(requests.size(), 1u);
+
+    target = kv::FromNativePath(files->Path(sjis + "/list"));
+    Command(ID_CSV_EXPORT);
+    EXPECT_EQ(Messages(L"ファイル保存失敗\r\n" + files->wpath() + L"/テスト/list.csv"), 1);
 }
 
 }  // namespace

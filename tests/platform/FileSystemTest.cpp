@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <clocale>
 #include <string>
@@ -84,27 +82,80 @@ TEST_F(PlatformFileSystemDir, FileKinds) {
     EXPECT_FALSE(IsDirectory(m_root + L"/a.nc"));
 }
 
-TEST_F(PlatformFileSystemDir, ListDirectoryInFileSystemOrderWithDotEntries) {
-    m_dir.Write("b.nc", "");
-    m_dir.Write("a.nc", "");
-    m_dir.Write("\xE5\x8A\xA0\xE5\xB7\xA5.nc", "");
+// The entries come in the order of the file system of Windows, whatever order the files were
+// made in: "." and ".." first, then by UTF-16 units after upper-casing each of them.
+struct OrderCase {
+    const char* name;
+    std::vector<std::string> files;     // made in this order
+    std::vector<std::wstring> listed;   // without "." and ".."
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+const OrderCase kOrderCases[] = {
+    {"NumberedNames", {"p1200.nc", "p0014.nc", "p0008.nc", "p0100.nc"},
+     {L"p0008.nc", L"p0014.nc", L"p0100.nc", L"p1200.nc"}},
+    // Upper-casing puts "_" (0x5F) after the letters and lower case equal to upper case.
+    {"CaseIgnoredUnderscoreAfterLetters", {"b.nc", "_a.nc", "A.nc", "c.NC"},
+     {L"A.nc", L"b.nc", L"c.NC", L"_a.nc"}},
+    // Names that begin with a sign below "." still come after the dot entries.
+    {"SignsBelowTheDot", {"b", "-a", "!x", " space"}, {L" space", L"!x", L"-a", L"b"}},
+    // A character beyond U+FFFF is two surrogates (0xD8xx), which sort below U+E000..U+FFFF.
+    {"SurrogatesBelowHighBmp", {"\xEF\xBC\xA1", "\xF0\x9F\x98\x80", "\xE5\x8A\xA0"},
+     {L"加", L"\U0001F600", L"\uFF21"}},
+    // Names equal but for case are ordered by their bytes.
+    {"EqualButForCaseByBytes", {"a.nc", "A.nc"}, {L"A.nc", L"a.nc"}},
+    {"AccentedLettersUpperCased", {"\xC3\x89" "b", "\xC3\xA9" "a", "z"},
+     {L"z", L"\u00E9a", L"\u00C9b"}},
+};
+
+class PlatformFolderOrder : public testing::TestWithParam<OrderCase> {
+protected:
+    void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+};
+
+TEST_P(PlatformFolderOrder, ListsInWindowsOrder) {
+    kvtest::TempFolder dir;
+    for (const std::string& file : GetParam().files) dir.Write(file, "");
+    std::vector<std::wstring> names;
+    ASSERT_TRUE(ListDirectory(FromNativePath(dir.path()), &names));
+    std::vector<std::wstring> expected = {L".", L".."};
+    expected.insert(expected.end(), GetParam().listed.begin(), GetParam().listed.end());
+    EXPECT_EQ(names, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlatformFileSystem, PlatformFolderOrder, testing::ValuesIn(kOrderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The order does not follow the locale: under "C" the same folder lists the same way.
+TEST_F(PlatformFileSystemDir, FolderOrderIndependentOfLocale) {
+    m_dir.Write("\xC3\x89" "b", "");
+    m_dir.Write("\xC3\xA9" "a", "");
+    m_dir.Write("z", "");
+    std::setlocale(LC_ALL, "C");
     std::vector<std::wstring> names;
     ASSERT_TRUE(ListDirectory(m_root, &names));
+    std::setlocale(LC_ALL, "C.UTF-8");
+    EXPECT_EQ(names, (std::vector<std::wstring>{L".", L"..", L"z", L"\u00E9a", L"\u00C9b"}));
+}
 
-    std::vector<std::wstring> expected;
-    DIR* d = opendir(m_dir.path().c_str());
-    ASSERT_NE(d, nullptr);
-    while (const dirent* e = readdir(d)) expected.push_back(FromNativePath(e->d_name));
-    closedir(d);
-    EXPECT_EQ(names, expected);
-    for (const wchar_t* name : {L".", L"..", L"a.nc", L"b.nc", L"加工.nc"}) {
-        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-    }
-    EXPECT_EQ(names.size(), 5u);
-
+TEST_F(PlatformFileSystemDir, ListDirectoryFailsForMissingFolderAndFile) {
+    m_dir.Write("a.nc", "");
+    std::vector<std::wstring> names = {L"old"};
     EXPECT_FALSE(ListDirectory(m_root + L"/missing", &names));
     EXPECT_TRUE(names.empty());
     EXPECT_FALSE(ListDirectory(m_root + L"/a.nc", &names));
+}
+
+// A name kept as escaped bytes shows as its bytes read in CP932; other paths show unchanged.
+TEST(PlatformFileSystem, PathForDisplayDecodesEscapedBytesAsCp932) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    const std::wstring escaped = FromNativePath("/data/\x83\x65\x83\x58\x83\x67.nc");
+    EXPECT_NE(escaped, L"/data/テスト.nc");
+    EXPECT_EQ(PathForDisplay(escaped), L"/data/テスト.nc");
+    EXPECT_EQ(PathForDisplay(FromNativePath("/\x89\xC1\x8D\x48/a.nc")), L"/加工/a.nc");
+    EXPECT_EQ(PathForDisplay(L"/データ/加工 1.nc"), L"/データ/加工 1.nc");
+    EXPECT_EQ(PathForDisplay(L""), L"");
 }
 
 // A name that is not UTF-8 (Shift-JIS bytes) comes back to the same bytes, so it can be opened.

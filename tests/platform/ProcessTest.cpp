@@ -106,6 +106,17 @@ TEST(PlatformProcess, StartsWithoutShellAndLeavesNoZombie) {
     EXPECT_TRUE(NoChildrenLeft());
 }
 
+// Given as words, the arguments reach the program as they are: quotes, backslashes and blanks.
+TEST(PlatformProcess, StartsWithTheWordsUnchanged) {
+    kvtest::TempFolder dir;
+    const std::string odd = dir.Path("a \"b\\\" c\\");
+    ASSERT_TRUE(StartProcess(std::vector<std::wstring>{L"touch", FromNativePath(odd)}));
+    EXPECT_TRUE(WaitForFile(odd));
+    EXPECT_FALSE(StartProcess(std::vector<std::wstring>{}));
+    EXPECT_FALSE(StartProcess(std::vector<std::wstring>{L"", L"x"}));
+    EXPECT_TRUE(NoChildrenLeft());
+}
+
 TEST(PlatformProcess, LongRunningChildIsReapedWhenItEnds) {
     ASSERT_TRUE(StartProcess(L"sleep 0.3"));
     EXPECT_TRUE(NoChildrenLeft());
