@@ -1,5 +1,7 @@
 #include "app/ModalSeam.h"
 
+#include <libintl.h>
+
 #include <utility>
 
 #include <wx/dialog.h>
@@ -19,6 +21,13 @@ namespace {
 ModalHandler& Handler() {
     static ModalHandler handler;
     return handler;
+}
+
+// The title of a file dialog: the caller's, or where it gives none the toolkit's own, in the
+// language of the locale (wxWidgets' default prompt has no translation).
+wxString FileDialogTitle(const wxString& title) {
+    if (!title.empty()) return title;
+    return wxString::FromUTF8(dgettext("gtk30", "Select a File"));
 }
 
 // Appends ".ext" to a chosen save path whose file name has no extension.
@@ -99,8 +108,8 @@ bool ChooseOpenFiles(wxWindow* parent, const wxString& wildcard, const wxString&
         *paths = answer.paths;
         return true;
     }
-    wxFileDialog dialog(parent, title.empty() ? wxString(wxFileSelectorPromptStr) : title,
-                        initialDir, wxString(), CaseBlindWildcard(wildcard),
+    wxFileDialog dialog(parent, FileDialogTitle(title), initialDir, wxString(),
+                        CaseBlindWildcard(wildcard),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     dialog.SetFilterIndex(filterIndex);
     if (dialog.ShowModal() != wxID_OK) return false;
@@ -123,8 +132,8 @@ bool ChooseOpenFile(wxWindow* parent, const wxString& wildcard, const wxString& 
         return true;
     }
     const wxFileName current(defaultPath);
-    wxFileDialog dialog(parent, title.empty() ? wxString(wxFileSelectorPromptStr) : title,
-                        current.GetPath(), current.GetFullName(), CaseBlindWildcard(wildcard),
+    wxFileDialog dialog(parent, FileDialogTitle(title), current.GetPath(), current.GetFullName(),
+                        CaseBlindWildcard(wildcard),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
     *path = dialog.GetPath();
@@ -152,8 +161,8 @@ bool AskSaveFile(wxWindow* parent, const wxString& wildcard, const wxString& ini
         *path = answer.paths[0];
         return true;
     }
-    wxFileDialog dialog(parent, title.empty() ? wxString(wxFileSelectorPromptStr) : title,
-                        initialDir, defaultName, wildcard, wxFD_SAVE);
+    wxFileDialog dialog(parent, FileDialogTitle(title), initialDir, defaultName, wildcard,
+                        wxFD_SAVE);
     dialog.SetFilterIndex(filterIndex);
     if (dialog.ShowModal() != wxID_OK) return false;
     *path = dialog.GetPath();

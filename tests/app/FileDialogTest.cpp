@@ -3,6 +3,8 @@
 // and accepts them (Enter), as a user would.
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -10,6 +12,7 @@
 #include <wx/uiaction.h>
 
 #include "app/FolderWalk.h"
+#include "app/KavrelApp.h"
 #include "app/ModalSeam.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
@@ -51,6 +54,48 @@ TEST(FileDialog, OffersNcFilesWhateverTheCaseOfTheirExtension) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Mixed.Ncd", L"O1234.NC", L"low.nc"}));
+}
+
+// Closes the save dialog once the X server holds a window of the title looked for, and tells
+// whether one was found.
+class TitleProbe : public wxTimer {
+public:
+    explicit TitleProbe(std::string title) : m_title(std::move(title)) { Start(250); }
+    void Notify() override {
+        if (++m_ticks < 20 && !m_found) {
+            std::string out;
+            if (FILE* pipe = popen(("xdotool search --name '^" + m_title + "$'").c_str(), "r")) {
+                char buffer[256];
+                while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+                pclose(pipe);
+            }
+            m_found = !out.empty();
+            return;
+        }
+        Stop();
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    }
+    bool Found() const { return m_found; }
+
+private:
+    std::string m_title;
+    int m_ticks = 0;
+    bool m_found = false;
+};
+
+// A dialog opened without a title of its own (the CSV export's) bears the toolkit's title in the
+// language of the interface, not wxWidgets' English default "Select a file".
+TEST(FileDialog, SaveDialogWithoutATitleBearsTheToolkitsOwnInTheLanguageOfTheInterface) {
+    const auto locale = kv::SetJapaneseLocale();
+    const bool japanese = std::string(std::setlocale(LC_MESSAGES, nullptr)).rfind("ja_JP", 0) == 0;
+    kvtest::TempFolder dir;
+    kv::SetModalHandler({});
+    TitleProbe probe(japanese ? "ファイルを選択" : "Select a File");
+    wxString chosen;
+    EXPECT_FALSE(kv::ChooseSaveFile(nullptr, L"CSV ファイル (*.csv)|*.csv", dir.wpath(), wxString(),
+                                    &chosen, L"csv", wxString(), 0));
+    EXPECT_TRUE(probe.Found());
+    std::setlocale(LC_ALL, "C.UTF-8");
 }
 
 TEST(FileDialog, CaseBlindWildcardKeepsTheDescriptions) {
