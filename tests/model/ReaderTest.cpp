@@ -220,9 +220,10 @@ TEST(ReaderTest, ArcCentreOfTwoNansTakesTheOffsets) {
     EXPECT_EQ(FloatBits(arc->center.y), 0x7fc00000u);
 }
 
-// A program of many arcs has their angles resolved by several threads: every arc must come out
-// as the same line read alone from the same start.
+// A program of many arcs has their angles resolved by several threads (three, on any machine):
+// every arc must come out as the same line read alone from the same start.
 TEST(ReaderTest, ArcsOfALargeProgramAsEachReadAlone) {
+    const ForcedPassThreads threads(3);
     std::mt19937 random(99);
     std::uniform_int_distribution<int> value(-50000, 50000);
     auto number = [&] { return std::to_string(value(random) / 1000.0); };
