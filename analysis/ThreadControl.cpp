@@ -11,8 +11,6 @@ namespace {
 
 constexpr unsigned kStopWaitMs = 5000;
 constexpr unsigned kStopPauseMs = 100;
-// Step of the wait for the end message, which also watches the stop event.
-constexpr unsigned kEndMessagePollMs = 2;
 
 }  // namespace
 
@@ -132,8 +130,7 @@ int CThreadControlAnalyzeAllItem::Run() {
     if (stop->IsSet()) return kAnalyzeAllDone;
     auto closed = std::make_shared<kv::ManualResetEvent>(false);
     if (!reachList([&] { list->ShowEndMessage(closed); })) return kAnalyzeAllDone;
-    while (!closed->Wait(kEndMessagePollMs)) {
-        if (stop->IsSet()) break;
+    while (kv::WaitForEither(*closed, *stop, kv::WAIT_INFINITE) < 0) {
     }
     return kAnalyzeAllDone;
 }

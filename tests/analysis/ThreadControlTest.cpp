@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 #include "analysis/ThreadControl.h"
 #include "model/StopSignal.h"
@@ -127,6 +132,37 @@ TEST_F(Worker, StopEndsTheWaitForTheEndMessageAtOnce) {
     worker.Stop();
     // Well below the 5000 ms bound: the wait ended on the stop event.
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
+}
+
+// The number of times the thread tid of this process has given up the processor of its own
+// accord (slept or waited); -1 when it cannot be read.
+long VoluntarySwitches(pid_t tid) {
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    }
+    return -1;
+}
+
+TEST_F(Worker, SleepsWhileTheEndMessageIsOpen) {
+    AddRow("a.nc", "G00 X1.\n");
+    list.closeEndMessageAtOnce = false;
+    std::atomic<pid_t> workerTid{0};
+    list.onRedraw = [&] { workerTid = static_cast<pid_t>(::syscall(SYS_gettid)); };
+    CThreadControlAnalyzeAllItem worker(params);
+    worker.Start();
+    ASSERT_TRUE(list.endMessageShown.Wait(20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const long before = VoluntarySwitches(workerTid);
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Asleep until either event is set, it does not wake meanwhile; a wait in steps would.
+    EXPECT_LE(VoluntarySwitches(workerTid) - before, 2);
+    EXPECT_TRUE(worker.IsRunning());
+    list.endMessageClosed->Set();
+    ASSERT_TRUE(WaitForEnd(worker));
     EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
 }
 
