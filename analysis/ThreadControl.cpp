@@ -89,8 +89,8 @@ int CThreadControlAnalyzeAllItem::Run() {
     const std::shared_ptr<kv::ManualResetEvent> stop = stopEvent;
     const std::shared_ptr<WorkerLink> linked = link;
     IAnalysisListWindow* list = run->listWindow;
-    // Runs reach, which calls the list window or reads a record, unless Stop has given this
-    // thread up; false when it has, and then the list and the records may be gone.
+    // Runs reach, which calls the list window, reads a record or writes g_stopEvent, unless Stop
+    // has given this thread up; false when it has, and then the list and the records may be gone.
     auto reachList = [&linked](auto&& reach) {
         std::lock_guard<std::mutex> lock(linked->mutex);
         if (linked->givenUp) return false;
@@ -103,7 +103,10 @@ int CThreadControlAnalyzeAllItem::Run() {
     if (!reachList([&] { count = list->GetItemCount(); })) return kAnalyzeAllStoppedBeforeRows;
     if (count == 0) return kAnalyzeAllDone;
 
-    g_stopEvent = stop;
+    // The reader on this thread asks this run's own event. g_stopEvent is written under the link,
+    // so a thread given up before it got here never writes it while a newer worker uses it.
+    const ThreadStopEvent ownStop(stop.get());
+    if (!reachList([&] { g_stopEvent = stop; })) return kAnalyzeAllStoppedBeforeRows;
     if (stop->IsSet()) return kAnalyzeAllStoppedBeforeRows;
 
     if (!reachList([&] { count = list->GetItemCount(); })) return kAnalyzeAllStoppedBeforeRows;

@@ -42,6 +42,9 @@ protected:
     }
     void TearDown() override {
         for (AnalyzeItem* item : list.rows) delete item;
+        // A worker given up keeps its stop event signalled; the tests that run later on this
+        // thread read g_stopEvent.
+        g_stopEvent.reset();
     }
 
     AnalyzeItem* AddRow(const std::string& fileName, const std::string* bytes) {
@@ -211,6 +214,32 @@ TEST_F(Worker, PauseWhileALongFileIsReadLeavesItWaitingAndALaterStartAnalysesIt)
     ASSERT_TRUE(WaitForEnd(again));
     EXPECT_EQ(ExitCode(again), kAnalyzeAllDone);
     EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusAnalyzed));
+}
+
+// Two workers at once, as when a worker given up in the middle of a file is followed by a new
+// one: the newer worker takes g_stopEvent over while the older one reads, and the older one must
+// still stop on its own event (and neither may touch the variable while the other reads it).
+TEST_F(Worker, ReadingStopsOnTheWorkersOwnEventWhileANewerWorkerRuns) {
+    AddRow("older.nc", kvtest::LongProgram(1000000));
+    FakeListWindow newerList;
+    folder.Write("newer.nc", kvtest::LongProgram(1000000));
+    newerList.rows.push_back(new AnalyzeItem(folder.wpath(), L"newer.nc", 0));
+    AnalysisParams newerParams = params;
+    newerParams.listWindow = &newerList;
+
+    CThreadControlAnalyzeAllItem older(params);
+    older.Start();
+    ASSERT_TRUE(list.rowFetched.Wait(20000));
+    {
+        CThreadControlAnalyzeAllItem newer(newerParams);
+        newer.Start();
+        ASSERT_TRUE(newerList.rowFetched.Wait(20000));
+        older.stopEvent->Set();
+        ASSERT_TRUE(WaitForEnd(older));
+        EXPECT_EQ(ExitCode(older), kAnalyzeAllStoppedWhileReading);
+        EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusWaiting));
+    }
+    delete newerList.rows[0];
 }
 
 TEST_F(Worker, DestroyingARunningWorkerStopsItsThread) {
