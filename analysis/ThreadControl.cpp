@@ -75,7 +75,8 @@ unsigned CThreadControl::ThreadProc(void* param) {
 }
 
 CThreadControlAnalyzeAllItem::CThreadControlAnalyzeAllItem(const AnalysisParams& params)
-    : params(std::make_shared<const AnalysisParams>(params)) {}
+    : params(std::make_shared<const AnalysisParams>(params)),
+      libraries(std::make_shared<const PluginLibraries>(params.pluginEntries)) {}
 
 CThreadControlAnalyzeAllItem::~CThreadControlAnalyzeAllItem() {
     // The thread reads this object's members: stop it before they go.
@@ -84,7 +85,8 @@ CThreadControlAnalyzeAllItem::~CThreadControlAnalyzeAllItem() {
 
 int CThreadControlAnalyzeAllItem::Run() {
     // The run holds its own references, so a thread given up by Stop never reads freed memory of
-    // this object.
+    // this object nor runs code of an unloaded plug-in.
+    const std::shared_ptr<const PluginLibraries> held = libraries;
     const std::shared_ptr<const AnalysisParams> run = params;
     const std::shared_ptr<kv::ManualResetEvent> stop = stopEvent;
     const std::shared_ptr<WorkerLink> linked = link;

@@ -113,4 +113,8 @@ public:
 
     // The worker's copy; shared with its thread so that a thread given up by Stop keeps it.
     std::shared_ptr<const AnalysisParams> params;
+    // The worker's own references to the plug-ins' libraries, shared with its thread in the same
+    // way: a library that a given-up thread may still run stays loaded after the view has freed
+    // its plug-ins, until that thread ends.
+    std::shared_ptr<const PluginLibraries> libraries;
 };

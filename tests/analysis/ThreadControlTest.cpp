@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <clocale>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -344,6 +345,46 @@ TEST_F(Worker, ThreadGivenUpAfterTheBoundsNeverReachesTheListOrTheRecordsAgain) 
         for (float f : kvtest::FiguresOf(*item)) EXPECT_EQ(f, 0.0f);
     }
     FreePlugins(plugins);
+}
+
+// Closing the program after a worker was given up inside a plug-in: the view frees its plug-ins
+// while that thread still runs the plug-in's code. The library stays loaded while the thread may
+// run it, and goes once the thread has ended.
+TEST_F(Worker, PluginThatAGivenUpThreadRunsStaysLoadedUntilTheThreadEnds) {
+    kvtest::CopyTestPlugin("Stall", folder.Folder("plugins"));
+    const std::string library = folder.Path("plugins") + "/Stall.so";
+    auto isLoaded = [&library] {
+        void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle) ::dlclose(handle);
+        return handle != nullptr;
+    };
+    std::vector<PluginEntry> plugins;
+    LoadPluginsFrom(folder.Path(L"plugins"), plugins);
+    ASSERT_EQ(plugins.size(), 1u);
+    auto entered = reinterpret_cast<int (*)()>(kv::GetLibrarySymbol(plugins[0].module, "StallEntered"));
+    auto release = reinterpret_cast<void (*)()>(kv::GetLibrarySymbol(plugins[0].module, "ReleaseStall"));
+    ASSERT_TRUE(entered && release);
+    params.pluginEntries = plugins;
+    folder.Write("a.nc", "G01 X1. F100\n");
+    list.rows.push_back(new AnalyzeItem(folder.wpath(), L"a.nc", 1));
+
+    auto* worker = new CThreadControlAnalyzeAllItem(params);
+    worker->Start();
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (!entered() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(entered());
+    // What the view does when it is closed: the worker goes (its thread is given up after the
+    // bounds), then the records, then the plug-ins.
+    delete worker;
+    FreePlugins(plugins);
+    EXPECT_TRUE(isLoaded());
+
+    release();  // the thread returns into the plug-in's code
+    while (isLoaded() && Clock::now() < until + std::chrono::seconds(20)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(isLoaded()) << "the library stayed loaded after its thread ended";
+    EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusWaiting));
 }
 
 TEST(ThreadControlBase, RunEndsWithZeroOnceStopped) {
