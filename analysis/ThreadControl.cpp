@@ -6,11 +6,26 @@
 
 #include "analysis/AnalyzeFile.h"
 #include "model/StopSignal.h"
+#include "platform/Heap.h"
 
 namespace {
 
 constexpr unsigned kStopWaitMs = 5000;
 constexpr unsigned kStopPauseMs = 100;
+
+// Gives the free heap back to the system, once: on Now or when it goes.
+class HeapGiveBack {
+public:
+    ~HeapGiveBack() { Now(); }
+    void Now() {
+        if (m_done) return;
+        m_done = true;
+        kv::GiveFreeHeapBack();
+    }
+
+private:
+    bool m_done = false;
+};
 
 }  // namespace
 
@@ -112,6 +127,9 @@ int CThreadControlAnalyzeAllItem::Run() {
     if (stop->IsSet()) return kAnalyzeAllStoppedBeforeRows;
 
     if (!reachList([&] { count = list->GetItemCount(); })) return kAnalyzeAllStoppedBeforeRows;
+    // The heap that the files' reading freed is kept from file to file, and given back once the
+    // rows are done or a stop ends them.
+    HeapGiveBack heapBack;
     for (int i = 0; i < count; ++i) {
         if (stop->IsSet()) return kAnalyzeAllStoppedBetweenRows;
         AnalyzeItem* item = nullptr;
@@ -129,6 +147,7 @@ int CThreadControlAnalyzeAllItem::Run() {
             return kAnalyzeAllStoppedBetweenRows;
         }
     }
+    heapBack.Now();
 
     // The end message is open until the user closes it; the run counts as running meanwhile. A
     // stop ends the wait at once, and a run that is being stopped shows no message.

@@ -18,7 +18,6 @@
 #include "app/ModalSeam.h"
 #include "app/ProgramPaths.h"
 #include "platform/FileSystem.h"
-#include "platform/Heap.h"
 #include "resources/StringTable.h"
 #include "resources/resource.h"
 
@@ -45,7 +44,6 @@ const char* SetJapaneseLocale() {
 CKavrelApp::~CKavrelApp() = default;
 
 bool CKavrelApp::InitInstance() {
-    kv::KeepHeapBetweenFiles();
     SetAppName(kv::GetResourceString(AFX_IDS_APP_TITLE));
     kv::SetJapaneseLocale();
 

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <sys/syscall.h>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "analysis/ThreadControl.h"
 #include "model/StopSignal.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/Heap.h"
 #include "tests/analysis/AnalysisTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -386,6 +388,56 @@ TEST_F(Worker, PluginThatAGivenUpThreadRunsStaysLoadedUntilTheThreadEnds) {
     EXPECT_FALSE(isLoaded()) << "the library stayed loaded after its thread ended";
     EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusWaiting));
 }
+
+// The resident memory of this process in bytes.
+long long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// The heap kept from file to file as the program keeps it, and what a run over two large files
+// leaves of it once it has ended or been stopped in the second file: the heap that the reading
+// freed goes back to the system.
+class HeapAfterARun : public Worker, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HeapAfterARun, GoesBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps the freed memory itself";
+#endif
+    const bool stopInTheSecondFile = GetParam();
+    kv::KeepHeapBetweenFiles();
+    AddRow("a.nc", kvtest::LongProgram(1000000));
+    AddRow("b.nc", kvtest::LongProgram(1000000));
+    kv::ManualResetEvent secondFetched;
+    list.onGetItemData = [&](int row) {
+        if (row == 1) secondFetched.Set();
+    };
+    // What the process holds before the run, without the free memory that making the files left.
+    ::malloc_trim(0);
+    const long long before = ResidentBytes();
+    {
+        CThreadControlAnalyzeAllItem worker(params);
+        worker.Start();
+        if (stopInTheSecondFile) {
+            ASSERT_TRUE(secondFetched.Wait(20000));
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            worker.Stop();
+            EXPECT_EQ(ExitCode(worker), kAnalyzeAllStoppedWhileReading);
+        } else {
+            ASSERT_TRUE(WaitForEnd(worker));
+            EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
+        }
+    }
+    EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusAnalyzed));
+    // Each file's program takes tens of megabytes while it is read.
+    const long long kept = ResidentBytes() - before;
+    EXPECT_LT(kept, 4ll << 20) << kept / 1024 << " KiB more than before the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Worker, HeapAfterARun, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Stopped" : "Ended"; });
 
 TEST(ThreadControlBase, RunEndsWithZeroOnceStopped) {
     CThreadControl control;
