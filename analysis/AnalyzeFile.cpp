@@ -12,6 +12,7 @@
 #include "model/NcMetrics.h"
 #include "model/NcProgram.h"
 #include "model/NcReader.h"
+#include "model/StopSignal.h"
 #include "platform/Encoding.h"
 #include "platform/FileSystem.h"
 
@@ -78,11 +79,15 @@ char* WideToAnsi(const wchar_t* text) {
     return copy;
 }
 
-bool IsBinaryFile(std::FILE* file) {
+bool IsBinaryFile(std::FILE* file, bool* stopped) {
     if (!file) return false;
     unsigned char buf[65536];
     size_t carry = 0;  // an odd byte left over from the previous read
     for (;;) {
+        if (stopped && ContinueCallback(0, 0) == 0) {
+            *stopped = true;
+            return false;
+        }
         const size_t got = std::fread(buf + carry, 1, sizeof(buf) - carry, file);
         const size_t total = carry + got;
         const size_t whole = total & ~static_cast<size_t>(1);
@@ -139,8 +144,11 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* lin
     if (!kv::PathExists(path)) return Finish(item, kStatusFileMissing, 1, link);
     std::FILE* file = OpenRegularFileForReading(path);
     if (!file) return Finish(item, kStatusError, 1, link);
-    const bool binary = IsBinaryFile(file);
+    // A stop during the test ends as one while reading: the record stays as it is.
+    bool stopped = false;
+    const bool binary = IsBinaryFile(file, &stopped);
     std::fclose(file);
+    if (stopped) return 0;
     if (binary) return Finish(item, kStatusBinaryFile, 1, link);
 
     CKvNcCodePtrArray program;

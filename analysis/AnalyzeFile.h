@@ -24,7 +24,9 @@ char* WideToAnsi(const wchar_t* text);
 
 // True when the file's bytes, read as 16-bit little-endian units, hold a unit of value 0 to 8; a
 // last odd byte is no unit and takes no part. False when the file cannot be read.
-bool IsBinaryFile(std::FILE* file);
+// With stopped, ContinueCallback is asked before every read of 64 KiB; when it answers stop the
+// test ends there with false and *stopped is set.
+bool IsBinaryFile(std::FILE* file, bool* stopped = nullptr);
 
 // Appends the detail section of one plug-in with hits to detail: the header "--name--" (with
 // " | 基準値名 : name = value" before the closing hyphens when the check has a reference value),

@@ -97,6 +97,17 @@ void FreePlugins(std::vector<PluginEntry>& entries) {
     entries.clear();
 }
 
+PluginLibraries::PluginLibraries(const std::vector<PluginEntry>& entries) {
+    m_held.reserve(entries.size());
+    for (const PluginEntry& entry : entries) {
+        if (kv::LibraryHandle held = kv::HoldLibrary(entry.module)) m_held.push_back(held);
+    }
+}
+
+PluginLibraries::~PluginLibraries() {
+    for (kv::LibraryHandle held : m_held) kv::FreeLibraryFile(held);
+}
+
 int CallCheckNcCode(const PluginEntry& entry, CKvNcCodePtrArray* program,
                     std::vector<uint32_t>& hits) {
     if (!entry.checkNcCodeProc) return -1;

@@ -29,6 +29,19 @@ int BindPlugin(PluginEntry& entry);
 // Unloads every entry's library, first to last, and empties the list.
 void FreePlugins(std::vector<PluginEntry>& entries);
 
+// References of its own to the libraries of a list of entries, taken when it is made and released
+// when it goes: while it lives, FreePlugins on the list that loaded them leaves them loaded.
+class PluginLibraries {
+public:
+    explicit PluginLibraries(const std::vector<PluginEntry>& entries);
+    ~PluginLibraries();
+    PluginLibraries(const PluginLibraries&) = delete;
+    PluginLibraries& operator=(const PluginLibraries&) = delete;
+
+private:
+    std::vector<kv::LibraryHandle> m_held;
+};
+
 // Calls a plug-in's CheckNcCode and takes its answer: hits gets the flagged indices when the
 // plug-in answered 1 (an answer 1 with a count but no block counts as no hits); the returned block
 // is freed whatever the count. Returns the plug-in's answer; -1 when it threw. On any answer but 1

@@ -6,13 +6,26 @@
 
 #include "analysis/AnalyzeFile.h"
 #include "model/StopSignal.h"
+#include "platform/Heap.h"
 
 namespace {
 
 constexpr unsigned kStopWaitMs = 5000;
 constexpr unsigned kStopPauseMs = 100;
-// Step of the wait for the end message, which also watches the stop event.
-constexpr unsigned kEndMessagePollMs = 2;
+
+// Gives the free heap back to the system, once: on Now or when it goes.
+class HeapGiveBack {
+public:
+    ~HeapGiveBack() { Now(); }
+    void Now() {
+        if (m_done) return;
+        m_done = true;
+        kv::GiveFreeHeapBack();
+    }
+
+private:
+    bool m_done = false;
+};
 
 }  // namespace
 
@@ -77,7 +90,8 @@ unsigned CThreadControl::ThreadProc(void* param) {
 }
 
 CThreadControlAnalyzeAllItem::CThreadControlAnalyzeAllItem(const AnalysisParams& params)
-    : params(std::make_shared<const AnalysisParams>(params)) {}
+    : params(std::make_shared<const AnalysisParams>(params)),
+      libraries(std::make_shared<const PluginLibraries>(params.pluginEntries)) {}
 
 CThreadControlAnalyzeAllItem::~CThreadControlAnalyzeAllItem() {
     // The thread reads this object's members: stop it before they go.
@@ -86,13 +100,14 @@ CThreadControlAnalyzeAllItem::~CThreadControlAnalyzeAllItem() {
 
 int CThreadControlAnalyzeAllItem::Run() {
     // The run holds its own references, so a thread given up by Stop never reads freed memory of
-    // this object.
+    // this object nor runs code of an unloaded plug-in.
+    const std::shared_ptr<const PluginLibraries> held = libraries;
     const std::shared_ptr<const AnalysisParams> run = params;
     const std::shared_ptr<kv::ManualResetEvent> stop = stopEvent;
     const std::shared_ptr<WorkerLink> linked = link;
     IAnalysisListWindow* list = run->listWindow;
-    // Runs reach, which calls the list window or reads a record, unless Stop has given this
-    // thread up; false when it has, and then the list and the records may be gone.
+    // Runs reach, which calls the list window, reads a record or writes g_stopEvent, unless Stop
+    // has given this thread up; false when it has, and then the list and the records may be gone.
     auto reachList = [&linked](auto&& reach) {
         std::lock_guard<std::mutex> lock(linked->mutex);
         if (linked->givenUp) return false;
@@ -105,10 +120,16 @@ int CThreadControlAnalyzeAllItem::Run() {
     if (!reachList([&] { count = list->GetItemCount(); })) return kAnalyzeAllStoppedBeforeRows;
     if (count == 0) return kAnalyzeAllDone;
 
-    g_stopEvent = stop;
+    // The reader on this thread asks this run's own event. g_stopEvent is written under the link,
+    // so a thread given up before it got here never writes it while a newer worker uses it.
+    const ThreadStopEvent ownStop(stop.get());
+    if (!reachList([&] { g_stopEvent = stop; })) return kAnalyzeAllStoppedBeforeRows;
     if (stop->IsSet()) return kAnalyzeAllStoppedBeforeRows;
 
     if (!reachList([&] { count = list->GetItemCount(); })) return kAnalyzeAllStoppedBeforeRows;
+    // The heap that the files' reading freed is kept from file to file, and given back once the
+    // rows are done or a stop ends them.
+    HeapGiveBack heapBack;
     for (int i = 0; i < count; ++i) {
         if (stop->IsSet()) return kAnalyzeAllStoppedBetweenRows;
         AnalyzeItem* item = nullptr;
@@ -126,14 +147,14 @@ int CThreadControlAnalyzeAllItem::Run() {
             return kAnalyzeAllStoppedBetweenRows;
         }
     }
+    heapBack.Now();
 
     // The end message is open until the user closes it; the run counts as running meanwhile. A
     // stop ends the wait at once, and a run that is being stopped shows no message.
     if (stop->IsSet()) return kAnalyzeAllDone;
     auto closed = std::make_shared<kv::ManualResetEvent>(false);
     if (!reachList([&] { list->ShowEndMessage(closed); })) return kAnalyzeAllDone;
-    while (!closed->Wait(kEndMessagePollMs)) {
-        if (stop->IsSet()) break;
+    while (kv::WaitForEither(*closed, *stop, kv::WAIT_INFINITE) < 0) {
     }
     return kAnalyzeAllDone;
 }

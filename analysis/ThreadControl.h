@@ -45,10 +45,10 @@ struct AnalysisParams {
 // What a worker's thread shares with its object besides the parameters and the stop event. A
 // thread that Stop gives up (it still ran after the bounds) runs on alone, but the view releases
 // the list and the records as soon as Stop returns, so such a thread must never reach them again:
-// the thread makes every call of the list window and every access to a record while it holds
-// `mutex`, after testing `givenUp`, and Stop sets `givenUp` under the same mutex before it gives
-// the thread up. Lock order: this mutex before the view's row lock and before AnalyzeItemMutex();
-// Stop takes it while holding neither.
+// the thread makes every call of the list window and every access to a record (and writes
+// g_stopEvent) while it holds `mutex`, after testing `givenUp`, and Stop sets `givenUp` under the
+// same mutex before it gives the thread up. Lock order: this mutex before the view's row lock and
+// before AnalyzeItemMutex(); Stop takes it while holding neither.
 struct WorkerLink {
     std::mutex mutex;
     bool givenUp = false;
@@ -113,4 +113,8 @@ public:
 
     // The worker's copy; shared with its thread so that a thread given up by Stop keeps it.
     std::shared_ptr<const AnalysisParams> params;
+    // The worker's own references to the plug-ins' libraries, shared with its thread in the same
+    // way: a library that a given-up thread may still run stays loaded after the view has freed
+    // its plug-ins, until that thread ends.
+    std::shared_ptr<const PluginLibraries> libraries;
 };

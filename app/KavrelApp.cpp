@@ -21,7 +21,6 @@
 #include "app/ModalSeam.h"
 #include "app/ProgramPaths.h"
 #include "platform/FileSystem.h"
-#include "platform/Heap.h"
 #include "resources/StringTable.h"
 #include "resources/resource.h"
 
@@ -65,7 +64,6 @@ std::unique_ptr<wxLocale> SetJapaneseLocale() {
 CKavrelApp::~CKavrelApp() = default;
 
 bool CKavrelApp::InitInstance() {
-    kv::KeepHeapBetweenFiles();
     SetAppName(kv::GetResourceString(AFX_IDS_APP_TITLE));
     m_locale = kv::SetJapaneseLocale();
 

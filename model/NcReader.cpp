@@ -145,8 +145,14 @@ std::unique_ptr<CKvNcCode> MakeBlock(const char* piece, size_t length, size_t li
 }
 
 int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
-    // Counted with the rule of the reads below, so the count is the number of blocks made.
-    const long long lineCount = static_cast<long long>(file.CountPieces(kLineBufferSize));
+    // Counted with the rule of the reads below, so the count is the number of blocks made. The
+    // count of a large file takes long too, so it stops as the reading does.
+    bool stopped = false;
+    const long long lineCount = static_cast<long long>(file.CountPieces(kLineBufferSize, [&] {
+        stopped = ContinueCallback(0, 0) == 0;
+        return !stopped;
+    }));
+    if (stopped) return 0;
     file.Rewind();
     if (lineCount == 0) return -1;
     program.reserve(static_cast<size_t>(lineCount));

@@ -13,6 +13,7 @@
 int ParseNcFile(const char* path, CKvNcCodePtrArray* program);
 
 // The line loop on a file open for reading: counts the pieces, rewinds, then makes one block per
-// piece, asking ContinueCallback before each one. 1 done, 0 stopped, -1 failed (no file or
-// program, an empty file, out of memory); on 0 and -1 the program is empty. Leaves the file open.
+// piece, asking ContinueCallback before each one (and while counting, before every 64 KiB). 1
+// done, 0 stopped, -1 failed (no file or program, an empty file, out of memory); on 0 and -1 the
+// program is empty. Leaves the file open.
 int ReadNcProgram(kv::TextFileReader* file, CKvNcCodePtrArray* program);

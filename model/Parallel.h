@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <thread>
@@ -13,11 +14,22 @@ namespace kv {
 // At most this many threads take part in one pass.
 inline constexpr size_t kMaxPassThreads = 8;
 
-// The number of parts that ForEachPart splits n items into: one per processor, up to
-// kMaxPassThreads, when n is at least minimum; else 1.
+namespace detail {
+inline std::atomic<size_t> g_passThreads{0};
+}  // namespace detail
+
+// Makes the passes use threads threads (up to kMaxPassThreads) as if there were that many
+// processors, so that a test takes the threaded paths on any machine; 0 goes back to the
+// processors' count.
+inline void SetPassThreads(size_t threads) { detail::g_passThreads = threads; }
+
+// The number of parts that ForEachPart splits n items into: one per processor (or per thread
+// that SetPassThreads set), up to kMaxPassThreads, when n is at least minimum; else 1.
 inline size_t PassParts(size_t n, size_t minimum) {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return n < minimum ? 1 : std::min<size_t>(cores == 0 ? 1 : cores, kMaxPassThreads);
+    if (n < minimum) return 1;
+    size_t threads = detail::g_passThreads;
+    if (threads == 0) threads = std::thread::hardware_concurrency();
+    return std::min<size_t>(threads == 0 ? 1 : threads, kMaxPassThreads);
 }
 
 // Runs work(part, begin, end) for each of parts parts of [0, n), which together cover it once in

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 namespace kv {
 
@@ -46,6 +47,21 @@ std::string GetLibraryError() { return t_lastError; }
 
 void FreeLibraryFile(LibraryHandle library) {
     if (library) dlclose(library);
+}
+
+LibraryHandle HoldLibrary(LibraryHandle library) {
+    if (!library) return nullptr;
+    // Opening a loaded library again by its own file name counts one more reference to it;
+    // RTLD_NOLOAD never loads one that is gone.
+    struct link_map* map = nullptr;
+    if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) {
+        RecordError("cannot find the library");
+        return nullptr;
+    }
+    dlerror();
+    void* held = dlopen(map->l_name, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!held) RecordError("library not loaded");
+    return held;
 }
 
 }  // namespace kv

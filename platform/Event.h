@@ -26,4 +26,9 @@ private:
     std::condition_variable m_cv;
 };
 
+// Waits up to timeoutMs milliseconds until either event is signalled, asleep meanwhile. 0 when
+// first is signalled, else 1 when second is; -1 on time-out.
+int WaitForEither(const ManualResetEvent& first, const ManualResetEvent& second,
+                  unsigned timeoutMs);
+
 }  // namespace kv

@@ -177,7 +177,7 @@ const char* TextFileReader::NextPiece(int size, size_t* length, size_t* lineEnd)
     return Gets(m_piece.data(), size, length, lineEnd);
 }
 
-size_t TextFileReader::CountPieces(int bufferSize) {
+size_t TextFileReader::CountPieces(int bufferSize, const std::function<bool()>& keepGoing) {
     if (!m_file || bufferSize < 2) return 0;
     const size_t room = static_cast<size_t>(bufferSize) - 1;
     // Pieces of a line of n bytes; nearly every line fits one piece, which needs no division.
@@ -186,7 +186,7 @@ size_t TextFileReader::CountPieces(int bufferSize) {
     size_t run = 0;        // bytes of the current line before the bytes held, as Gets delivers them
     bool lastCr = false;   // the byte consumed last was a CR
     for (;;) {
-        if (m_pos == m_len && !Fill()) break;
+        if (m_pos == m_len && ((keepGoing && !keepGoing()) || !Fill())) break;
         const unsigned char* p = m_buf + m_pos;
         const size_t n = m_len - m_pos;
         size_t lineStart = 0;  // where the current line's bytes begin among the n held

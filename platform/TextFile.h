@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,10 @@ public:
     // without copying them: each LF ends a piece (CR LF counting as the LF), and a line of more
     // than bufferSize - 2 bytes gives one piece per bufferSize - 1 of them. Reads to the end like
     // such a Gets loop, so afterwards the indicators are those that the loop leaves. 0 when the
-    // file is not open or bufferSize is below 2 (a piece would hold no byte).
-    size_t CountPieces(int bufferSize);
+    // file is not open or bufferSize is below 2 (a piece would hold no byte). keepGoing, when
+    // given, is asked before every read of at most 64 KiB; once it answers false the count ends
+    // there, with the pieces counted so far, and the file stays where it was read to.
+    size_t CountPieces(int bufferSize, const std::function<bool()>& keepGoing = nullptr);
 
     bool Eof() const { return m_eof; }
     bool Error() const { return m_error; }

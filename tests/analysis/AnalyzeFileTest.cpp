@@ -13,6 +13,7 @@
 #include "model/StopSignal.h"
 #include "tests/analysis/AnalysisTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ThreadReads.h"
 
 namespace {
 
@@ -260,6 +261,42 @@ TEST_F(AnalyzeFileTest, StopWhileReadingLeavesTheRecordUntouched) {
     EXPECT_TRUE(item.detail.empty());
     for (float f : kvtest::FiguresOf(item)) EXPECT_EQ(f, 0.0f);
 }
+
+// A stop that comes before a large file has been tested and read (as one signalled during the
+// tests of the file) ends the analysis at once: the record stays untouched and the file is not
+// read through, whichever outcome the file would have had.
+struct StopCase {
+    const char* name;
+    std::string bytes;
+};
+
+const StopCase kStopCases[] = {
+    {"Text", kvtest::LongProgram(200000)},
+    {"Binary", kvtest::LongProgram(200000) + std::string("\x01\0", 2)},
+};
+
+class StopBeforeReading : public AnalyzeFileTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopBeforeReading, LeavesTheRecordUntouchedAndTheFileUnread) {
+    UsePlugins({"FlagShort"});
+    folder.Write("big.nc", GetParam().bytes);
+    auto saved = g_stopEvent;
+    g_stopEvent = std::make_shared<kv::ManualResetEvent>(true);
+    AnalyzeItem item = Item("big.nc");
+    const long long before = kvtest::BytesReadByThisThread();
+    const int result = AnalyzeFile(params, &item);
+    const long long read = kvtest::BytesReadByThisThread() - before;
+    g_stopEvent = saved;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(item.status, std::wstring(kStatusWaiting));
+    EXPECT_TRUE(item.hits[0].empty());
+    for (float f : kvtest::FiguresOf(item)) EXPECT_EQ(f, 0.0f);
+    ASSERT_GE(before, 0) << "no read count for this thread";
+    EXPECT_LE(read, 65536) << "of " << GetParam().bytes.size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(AnalyzeFile, StopBeforeReading, ::testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the detail line and header formats ----------------------------------------------------
 

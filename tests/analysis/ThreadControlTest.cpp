@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <clocale>
+#include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 #include "analysis/ThreadControl.h"
 #include "model/StopSignal.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/Heap.h"
 #include "tests/analysis/AnalysisTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -37,6 +45,9 @@ protected:
     }
     void TearDown() override {
         for (AnalyzeItem* item : list.rows) delete item;
+        // A worker given up keeps its stop event signalled; the tests that run later on this
+        // thread read g_stopEvent.
+        g_stopEvent.reset();
     }
 
     AnalyzeItem* AddRow(const std::string& fileName, const std::string* bytes) {
@@ -130,6 +141,37 @@ TEST_F(Worker, StopEndsTheWaitForTheEndMessageAtOnce) {
     EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
 }
 
+// The number of times the thread tid of this process has given up the processor of its own
+// accord (slept or waited); -1 when it cannot be read.
+long VoluntarySwitches(pid_t tid) {
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    }
+    return -1;
+}
+
+TEST_F(Worker, SleepsWhileTheEndMessageIsOpen) {
+    AddRow("a.nc", "G00 X1.\n");
+    list.closeEndMessageAtOnce = false;
+    std::atomic<pid_t> workerTid{0};
+    list.onRedraw = [&] { workerTid = static_cast<pid_t>(::syscall(SYS_gettid)); };
+    CThreadControlAnalyzeAllItem worker(params);
+    worker.Start();
+    ASSERT_TRUE(list.endMessageShown.Wait(20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const long before = VoluntarySwitches(workerTid);
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Asleep until either event is set, it does not wake meanwhile; a wait in steps would.
+    EXPECT_LE(VoluntarySwitches(workerTid) - before, 2);
+    EXPECT_TRUE(worker.IsRunning());
+    list.endMessageClosed->Set();
+    ASSERT_TRUE(WaitForEnd(worker));
+    EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
+}
+
 TEST_F(Worker, StopBeforeTheFirstRowEndsWithMinusTwo) {
     AddRow("a.nc", "G00 X1.\n");
     CThreadControlAnalyzeAllItem worker(params);
@@ -175,6 +217,32 @@ TEST_F(Worker, PauseWhileALongFileIsReadLeavesItWaitingAndALaterStartAnalysesIt)
     ASSERT_TRUE(WaitForEnd(again));
     EXPECT_EQ(ExitCode(again), kAnalyzeAllDone);
     EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusAnalyzed));
+}
+
+// Two workers at once, as when a worker given up in the middle of a file is followed by a new
+// one: the newer worker takes g_stopEvent over while the older one reads, and the older one must
+// still stop on its own event (and neither may touch the variable while the other reads it).
+TEST_F(Worker, ReadingStopsOnTheWorkersOwnEventWhileANewerWorkerRuns) {
+    AddRow("older.nc", kvtest::LongProgram(1000000));
+    FakeListWindow newerList;
+    folder.Write("newer.nc", kvtest::LongProgram(1000000));
+    newerList.rows.push_back(new AnalyzeItem(folder.wpath(), L"newer.nc", 0));
+    AnalysisParams newerParams = params;
+    newerParams.listWindow = &newerList;
+
+    CThreadControlAnalyzeAllItem older(params);
+    older.Start();
+    ASSERT_TRUE(list.rowFetched.Wait(20000));
+    {
+        CThreadControlAnalyzeAllItem newer(newerParams);
+        newer.Start();
+        ASSERT_TRUE(newerList.rowFetched.Wait(20000));
+        older.stopEvent->Set();
+        ASSERT_TRUE(WaitForEnd(older));
+        EXPECT_EQ(ExitCode(older), kAnalyzeAllStoppedWhileReading);
+        EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusWaiting));
+    }
+    delete newerList.rows[0];
 }
 
 TEST_F(Worker, DestroyingARunningWorkerStopsItsThread) {
@@ -280,6 +348,96 @@ TEST_F(Worker, ThreadGivenUpAfterTheBoundsNeverReachesTheListOrTheRecordsAgain) 
     }
     FreePlugins(plugins);
 }
+
+// Closing the program after a worker was given up inside a plug-in: the view frees its plug-ins
+// while that thread still runs the plug-in's code. The library stays loaded while the thread may
+// run it, and goes once the thread has ended.
+TEST_F(Worker, PluginThatAGivenUpThreadRunsStaysLoadedUntilTheThreadEnds) {
+    kvtest::CopyTestPlugin("Stall", folder.Folder("plugins"));
+    const std::string library = folder.Path("plugins") + "/Stall.so";
+    auto isLoaded = [&library] {
+        void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle) ::dlclose(handle);
+        return handle != nullptr;
+    };
+    std::vector<PluginEntry> plugins;
+    LoadPluginsFrom(folder.Path(L"plugins"), plugins);
+    ASSERT_EQ(plugins.size(), 1u);
+    auto entered = reinterpret_cast<int (*)()>(kv::GetLibrarySymbol(plugins[0].module, "StallEntered"));
+    auto release = reinterpret_cast<void (*)()>(kv::GetLibrarySymbol(plugins[0].module, "ReleaseStall"));
+    ASSERT_TRUE(entered && release);
+    params.pluginEntries = plugins;
+    folder.Write("a.nc", "G01 X1. F100\n");
+    list.rows.push_back(new AnalyzeItem(folder.wpath(), L"a.nc", 1));
+
+    auto* worker = new CThreadControlAnalyzeAllItem(params);
+    worker->Start();
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (!entered() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(entered());
+    // What the view does when it is closed: the worker goes (its thread is given up after the
+    // bounds), then the records, then the plug-ins.
+    delete worker;
+    FreePlugins(plugins);
+    EXPECT_TRUE(isLoaded());
+
+    release();  // the thread returns into the plug-in's code
+    while (isLoaded() && Clock::now() < until + std::chrono::seconds(20)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(isLoaded()) << "the library stayed loaded after its thread ended";
+    EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusWaiting));
+}
+
+// The resident memory of this process in bytes.
+long long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// The heap kept from file to file as the program keeps it, and what a run over two large files
+// leaves of it once it has ended or been stopped in the second file: the heap that the reading
+// freed goes back to the system.
+class HeapAfterARun : public Worker, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HeapAfterARun, GoesBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps the freed memory itself";
+#endif
+    const bool stopInTheSecondFile = GetParam();
+    kv::KeepHeapBetweenFiles();
+    AddRow("a.nc", kvtest::LongProgram(1000000));
+    AddRow("b.nc", kvtest::LongProgram(1000000));
+    kv::ManualResetEvent secondFetched;
+    list.onGetItemData = [&](int row) {
+        if (row == 1) secondFetched.Set();
+    };
+    // What the process holds before the run, without the free memory that making the files left.
+    ::malloc_trim(0);
+    const long long before = ResidentBytes();
+    {
+        CThreadControlAnalyzeAllItem worker(params);
+        worker.Start();
+        if (stopInTheSecondFile) {
+            ASSERT_TRUE(secondFetched.Wait(20000));
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            worker.Stop();
+            EXPECT_EQ(ExitCode(worker), kAnalyzeAllStoppedWhileReading);
+        } else {
+            ASSERT_TRUE(WaitForEnd(worker));
+            EXPECT_EQ(ExitCode(worker), kAnalyzeAllDone);
+        }
+    }
+    EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusAnalyzed));
+    // Each file's program takes tens of megabytes while it is read.
+    const long long kept = ResidentBytes() - before;
+    EXPECT_LT(kept, 4ll << 20) << kept / 1024 << " KiB more than before the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Worker, HeapAfterARun, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Stopped" : "Ended"; });
 
 TEST(ThreadControlBase, RunEndsWithZeroOnceStopped) {
     CThreadControl control;

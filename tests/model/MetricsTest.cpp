@@ -310,9 +310,17 @@ TEST(MeasureProgramTest, SameBitsAsTheSixOperations) {
     ExpectSameBitsAsTheSixOperations(5000, true);
 }
 
-TEST(MeasureProgramTest, SameBitsAsTheSixOperationsOnAProgramMeasuredByThreads) {
+// The threaded pass with as many threads as the parameter, on any machine: an even split, an
+// uneven one and the most threads a pass takes.
+class MeasureByThreadsTest : public testing::TestWithParam<size_t> {};
+
+TEST_P(MeasureByThreadsTest, SameBitsAsTheSixOperations) {
+    const ForcedPassThreads threads(GetParam());
     ExpectSameBitsAsTheSixOperations(300000, false);
 }
+
+INSTANTIATE_TEST_SUITE_P(MeasureProgramTest, MeasureByThreadsTest,
+                         testing::Values(size_t{2}, size_t{3}, kv::kMaxPassThreads));
 
 TEST(ModeValuesTest, MinAndMax) {
     const ModeValues a = {{FLT_MAX, 5, FLT_MAX, 3}};

@@ -17,6 +17,7 @@
 #include "TestFiles.h"
 #include "model/NcReader.h"
 #include "model/StopSignal.h"
+#include "tests/support/ThreadReads.h"
 
 namespace {
 
@@ -230,9 +231,10 @@ TEST(ReaderTest, ArcCentreOfTwoNansTakesTheStarts) {
     EXPECT_NE(FloatBits(arc->radius), startBits);
 }
 
-// A program of many arcs has their angles resolved by several threads: every arc must come out
-// as the same line read alone from the same start.
+// A program of many arcs has their angles resolved by several threads (three, on any machine):
+// every arc must come out as the same line read alone from the same start.
 TEST(ReaderTest, ArcsOfALargeProgramAsEachReadAlone) {
+    const ForcedPassThreads threads(3);
     std::mt19937 random(99);
     std::uniform_int_distribution<int> value(-50000, 50000);
     auto number = [&] { return std::to_string(value(random) / 1000.0); };
@@ -346,6 +348,24 @@ TEST_F(StopTest, StopBeforeTheFirstLine) {
     EXPECT_EQ(Read("G01 X1.\nG01 X2.\n", program), 0);
     EXPECT_TRUE(program.empty());
     EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// The count of the lines before the reading stops too: a stop reads no more than the reader's
+// buffer of the file.
+TEST_F(StopTest, StopBeforeTheCountLeavesTheFileUnread) {
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i) bytes += "G01 X" + std::to_string(i % 1000) + ". F100\n";
+    TempNcFile file(bytes);
+    g_stopEvent = std::make_shared<kv::ManualResetEvent>(true);
+    kv::TextFileReader reader;
+    ASSERT_TRUE(reader.Open(file.path()));
+    CKvNcCodePtrArray program;
+    const long long before = kvtest::BytesReadByThisThread();
+    EXPECT_EQ(ReadNcProgram(&reader, &program), 0);
+    const long long read = kvtest::BytesReadByThisThread() - before;
+    EXPECT_TRUE(program.empty());
+    ASSERT_GE(before, 0) << "no read count for this thread";
+    EXPECT_LE(read, 65536) << "of " << bytes.size() << " bytes";
 }
 
 TEST_F(StopTest, StopWhileReading) {

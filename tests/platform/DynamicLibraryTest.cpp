@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include <dlfcn.h>
+
 namespace {
 
 using namespace kv;
@@ -30,6 +32,28 @@ TEST(PlatformDynamicLibrary, FailuresGiveNullAndAMessage) {
     EXPECT_EQ(LoadLibraryFile(L""), nullptr);
     EXPECT_EQ(GetLibrarySymbol(nullptr, "kv_test_add"), nullptr);
     FreeLibraryFile(nullptr);
+}
+
+// A held library outlives the release of the handle that loaded it, and goes with the last one.
+TEST(PlatformDynamicLibrary, HeldLibraryStaysLoadedUntilItsLastRelease) {
+    auto isLoaded = [] {
+        void* handle = dlopen(KV_TEST_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+        if (handle) dlclose(handle);
+        return handle != nullptr;
+    };
+    ASSERT_FALSE(isLoaded());
+    LibraryHandle lib = LoadLibraryFile(FromNativePath(KV_TEST_LIBRARY));
+    ASSERT_NE(lib, nullptr) << GetLibraryError();
+    LibraryHandle held = HoldLibrary(lib);
+    ASSERT_EQ(held, lib);
+    FreeLibraryFile(lib);
+    EXPECT_TRUE(isLoaded());
+    auto add = reinterpret_cast<int (*)(int, int)>(GetLibrarySymbol(held, "kv_test_add"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add(2, 3), 5);
+    FreeLibraryFile(held);
+    EXPECT_FALSE(isLoaded());
+    EXPECT_EQ(HoldLibrary(nullptr), nullptr);
 }
 
 TEST(PlatformDynamicLibrary, HostFreesTheBlockALibraryAllocated) {

@@ -51,6 +51,33 @@ TEST(PlatformEvent, WaitTimesOutAndWakesOnSet) {
     setter.join();
 }
 
+TEST(PlatformEvent, WaitForEitherAnswersTheSignalledOneOrTimesOut) {
+    ManualResetEvent first, second;
+    auto start = Clock::now();
+    EXPECT_EQ(WaitForEither(first, second, 60), -1);
+    EXPECT_GE(MsSince(start), 55);
+    second.Set();
+    EXPECT_EQ(WaitForEither(first, second, 0), 1);
+    first.Set();
+    EXPECT_EQ(WaitForEither(first, second, 0), 0);  // both: the first
+    second.Reset();
+    EXPECT_EQ(WaitForEither(first, second, WAIT_INFINITE), 0);
+}
+
+TEST(PlatformEvent, WaitForEitherWakesOnEitherSet) {
+    for (int which : {0, 1}) {
+        ManualResetEvent events[2];
+        std::thread setter([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            events[which].Set();
+        });
+        const auto start = Clock::now();
+        EXPECT_EQ(WaitForEither(events[0], events[1], WAIT_INFINITE), which);
+        EXPECT_LT(MsSince(start), 5000);
+        setter.join();
+    }
+}
+
 // The thread's body waits for the test to let it finish, and records that it ran.
 struct Work {
     ManualResetEvent started;

@@ -271,6 +271,24 @@ TEST(PlatformTextFile, CountThenRewindAndRead) {
     EXPECT_EQ(closed.CountPieces(260), 0u);
 }
 
+// The count asks before every read of the file whether to go on, and ends at the first no. With
+// lines of 16 bytes each read of 64 KiB holds 4096 whole lines.
+TEST(PlatformTextFile, CountAsksBeforeEveryReadAndEndsWhenToldToStop) {
+    kvtest::TempFolder dir;
+    std::string bytes;
+    for (int i = 0; i < 3 * 4096 + 10; ++i) bytes += "G01 X1. Y2. Z3.\n";
+    const std::string path = dir.Write("k.nc", bytes);
+    TextFileReader reader;
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    int asked = 0;
+    EXPECT_EQ(reader.CountPieces(260, [&] { return ++asked < 3; }), 2u * 4096);
+    EXPECT_EQ(asked, 3);
+    reader.Rewind();
+    asked = 0;
+    EXPECT_EQ(reader.CountPieces(260, [&] { return ++asked > 0; }), 3u * 4096 + 10);
+    EXPECT_EQ(asked, 5);  // four reads with bytes and the one that finds the end
+}
+
 TEST(PlatformTextFile, SmallBuffers) {
     kvtest::TempFolder dir;
     TextFileReader reader;
