@@ -60,9 +60,23 @@ protected:
         return AddRow(fileName, &bytes);
     }
 
+    // Loads the test plug-in that hangs in its check until released, as the run's only plug-in.
+    void LoadStallPlugin() {
+        kvtest::CopyTestPlugin("Stall", folder.Folder("plugins"));
+        std::vector<PluginEntry> plugins;
+        LoadPluginsFrom(folder.Path(L"plugins"), plugins);
+        ASSERT_EQ(plugins.size(), 1u);
+        entered = reinterpret_cast<int (*)()>(kv::GetLibrarySymbol(plugins[0].module, "StallEntered"));
+        release = reinterpret_cast<void (*)()>(kv::GetLibrarySymbol(plugins[0].module, "ReleaseStall"));
+        ASSERT_TRUE(entered && release);
+        params.pluginEntries = plugins;
+    }
+
     TempFolder folder;
     FakeListWindow list;
     AnalysisParams params;
+    int (*entered)() = nullptr;    // the stall plug-in's count of checks entered
+    void (*release)() = nullptr;   // lets the stall plug-in's checks return
 };
 
 TEST_F(Worker, WithoutListWindowEndsWithMinusOne) {
@@ -298,14 +312,7 @@ TEST_F(Worker, ContinueCallbackFollowsTheStopEventDuringARun) {
 
 TEST_F(Worker, ThreadGivenUpAfterTheBoundsNeverReachesTheListOrTheRecordsAgain) {
     // A plug-in that hangs beyond the 5000 ms bound, on the first of two waiting rows.
-    kvtest::CopyTestPlugin("Stall", folder.Folder("plugins"));
-    std::vector<PluginEntry> plugins;
-    LoadPluginsFrom(folder.Path(L"plugins"), plugins);
-    ASSERT_EQ(plugins.size(), 1u);
-    auto entered = reinterpret_cast<int (*)()>(kv::GetLibrarySymbol(plugins[0].module, "StallEntered"));
-    auto release = reinterpret_cast<void (*)()>(kv::GetLibrarySymbol(plugins[0].module, "ReleaseStall"));
-    ASSERT_TRUE(entered && release);
-    params.pluginEntries = plugins;
+    ASSERT_NO_FATAL_FAILURE(LoadStallPlugin());
     for (const char* name : {"a.nc", "b.nc"}) {
         folder.Write(name, "G01 X1. F100\n");
         list.rows.push_back(new AnalyzeItem(folder.wpath(), std::wstring(name, name + 4), 1));
@@ -346,27 +353,20 @@ TEST_F(Worker, ThreadGivenUpAfterTheBoundsNeverReachesTheListOrTheRecordsAgain) 
         EXPECT_TRUE(item->hits[0].empty());
         for (float f : kvtest::FiguresOf(*item)) EXPECT_EQ(f, 0.0f);
     }
-    FreePlugins(plugins);
+    FreePlugins(params.pluginEntries);
 }
 
 // Closing the program after a worker was given up inside a plug-in: the view frees its plug-ins
 // while that thread still runs the plug-in's code. The library stays loaded while the thread may
 // run it, and goes once the thread has ended.
 TEST_F(Worker, PluginThatAGivenUpThreadRunsStaysLoadedUntilTheThreadEnds) {
-    kvtest::CopyTestPlugin("Stall", folder.Folder("plugins"));
+    ASSERT_NO_FATAL_FAILURE(LoadStallPlugin());
     const std::string library = folder.Path("plugins") + "/Stall.so";
     auto isLoaded = [&library] {
         void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (handle) ::dlclose(handle);
         return handle != nullptr;
     };
-    std::vector<PluginEntry> plugins;
-    LoadPluginsFrom(folder.Path(L"plugins"), plugins);
-    ASSERT_EQ(plugins.size(), 1u);
-    auto entered = reinterpret_cast<int (*)()>(kv::GetLibrarySymbol(plugins[0].module, "StallEntered"));
-    auto release = reinterpret_cast<void (*)()>(kv::GetLibrarySymbol(plugins[0].module, "ReleaseStall"));
-    ASSERT_TRUE(entered && release);
-    params.pluginEntries = plugins;
     folder.Write("a.nc", "G01 X1. F100\n");
     list.rows.push_back(new AnalyzeItem(folder.wpath(), L"a.nc", 1));
 
@@ -378,7 +378,7 @@ TEST_F(Worker, PluginThatAGivenUpThreadRunsStaysLoadedUntilTheThreadEnds) {
     // What the view does when it is closed: the worker goes (its thread is given up after the
     // bounds), then the records, then the plug-ins.
     delete worker;
-    FreePlugins(plugins);
+    FreePlugins(params.pluginEntries);
     EXPECT_TRUE(isLoaded());
 
     release();  // the thread returns into the plug-in's code
