@@ -20,8 +20,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(CKavrelView, wxView);
 
 namespace {
 
-// The view's timer, by its identifier.
-enum { kHeaderPressTimerId = 1 };
+// The view's two timers, told apart by their identifiers.
+enum { kHeaderPressTimerId = 1, kRunWatchTimerId = 2 };
 
 }  // namespace
 
@@ -49,6 +49,7 @@ wxBEGIN_EVENT_TABLE(CKavrelView, wxView)
     EVT_MENU(ID_CONTEXT_DELETE, CKavrelView::OnContextDelete)
     EVT_MENU(ID_CONTEXT_RESET, CKavrelView::OnContextReset)
     EVT_TIMER(kHeaderPressTimerId, CKavrelView::OnHeaderPressTimer)
+    EVT_TIMER(kRunWatchTimerId, CKavrelView::OnRunWatchTimer)
 wxEND_EVENT_TABLE()
 
 CKavrelView::CKavrelView()
@@ -66,6 +67,7 @@ CKavrelView::CKavrelView()
     m_extensions.push_back(L".nc");
     m_extensions.push_back(L".ncd");
     m_headerPressTimer.SetOwner(this, kHeaderPressTimerId);
+    m_runWatchTimer.SetOwner(this, kRunWatchTimerId);
 }
 
 CKavrelView::~CKavrelView() {

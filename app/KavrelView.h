@@ -188,6 +188,10 @@ private:
     void OnListKeyDown(wxKeyEvent& event);
     // Follows a pressed header until the button is released (KavrelViewSort.cpp).
     void OnHeaderPressTimer(wxTimerEvent& event);
+    // Notices the end of a run, which no event reports, and sets the start and pause buttons.
+    void OnRunWatchTimer(wxTimerEvent& event);
+    // Sets the enabled states of the toolbar's buttons from the analysis state now.
+    void UpdateAnalysisTools();
 
     wxDataViewCtrl* m_list = nullptr;
     CKavrelListModel* m_model = nullptr;
@@ -212,6 +216,7 @@ private:
         bool dragged = false;
     } m_headerPress;
     wxTimer m_headerPressTimer;
+    wxTimer m_runWatchTimer;
     bool m_initialized = false;  // the first update has run
     bool m_destroyed = false;
 

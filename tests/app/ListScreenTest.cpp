@@ -1,6 +1,6 @@
 // What the program's window shows, read from the screen of the virtual display: the file list's rows
-// after a header click, a worker's redraw and a reset, the rows under a header drag, numbers and
-// headers at the list's column widths, and selected rows.
+// after a header click, a worker's redraw and a reset, the rows under a header drag, the toolbar at
+// the end of a run, numbers and headers at the list's column widths, and selected rows.
 //
 // A capture of the list taken after a change is compared with one taken after the list has been
 // unmapped and mapped again, which makes GTK draw every row afresh from the rows as they are.
@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dataview.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -306,6 +309,69 @@ TEST_F(ListScreenTest, AHeaderDragMovesTheColumnAndLeavesTheRowsOrder) {
     EXPECT_TRUE(found) << "the file names show in another order: " << Keep(names, "drag-before")
                        << " against " << Keep(rows, "drag-after");
     View().RebuildColumns();
+}
+
+// The toolbar as it shows when no analysis runs, and when one runs.
+class ToolbarScreenTest : public ListScreenTest {
+protected:
+    static wxImage ToolBarShown() { return Capture(Frame().GetToolBar()->GetScreenRect()); }
+
+    // Lets the program run without any event of its own for `ms` milliseconds, as a window that
+    // nobody touches does, and captures the toolbar at the end.
+    static wxImage ToolBarAfterQuietWait(int ms) {
+        wxImage shown;
+        wxEventLoop loop;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            shown = ToolBarShown();
+            loop.Exit();
+        });
+        timer.SetOwner(&timer);
+        timer.StartOnce(ms);
+        loop.Run();
+        return shown;
+    }
+};
+
+TEST_F(ToolbarScreenTest, StartAndPauseFollowTheEndOfARunAtOnce) {
+    // A long file keeps the run going while the toolbar is looked at.
+    std::string text = "G90 G01 F1000\n";
+    for (int i = 0; i < 200000; ++i) text += "X" + std::to_string(i % 100) + " Y1.5\n";
+    kvtest::TempFolder folder;
+    const std::wstring path = folder.Write(L"long.nc", text);
+    for (int i = 0; i < 10; ++i) View().InsertFileItem(path);
+    AddSampleRows();
+    const wxImage idle = ToolBarShown();
+
+    Command(ID_ANALYZE_START);
+    Pump(50);
+    const wxImage running = ToolBarShown();
+    ASSERT_GT(DifferingPixels(idle, running), 0) << "a run shows no other buttons";
+
+    // The toolkit updates the buttons when it is idle after some event; after the end of a run
+    // none need come. Its own updates are left out from here on, as if the last one had come
+    // just before the run ended.
+    struct IdleUpdatesOff {
+        IdleUpdatesOff() { wxUpdateUIEvent::SetUpdateInterval(-1); }
+        ~IdleUpdatesOff() { wxUpdateUIEvent::SetUpdateInterval(0); }
+    } idleUpdatesOff;
+    ASSERT_TRUE(PumpUntil([&] { return endMessages > 0; }));
+    ASSERT_TRUE(PumpUntil([] { return !View().IsAnalysisRunning(); }));
+    const wxImage ended = ToolBarAfterQuietWait(400);
+    EXPECT_EQ(DifferingPixels(idle, ended), 0)
+        << "the buttons keep their running states: " << Keep(ended, "toolbar-ended");
+
+    // A start over rows that wait again, and a pause.
+    Command(ID_RESET_ALL);
+    Command(ID_ANALYZE_START);
+    EXPECT_EQ(DifferingPixels(running, ToolBarAfterQuietWait(100)), 0) << "after the start";
+    Command(ID_ANALYZE_PAUSE);
+    EXPECT_EQ(DifferingPixels(idle, ToolBarAfterQuietWait(100)), 0) << "after the pause";
+    // A start on an empty list, which ends at once without a message.
+    View().DeleteAllItemData();
+    View().DeleteAllRows();
+    Command(ID_ANALYZE_START);
+    EXPECT_EQ(DifferingPixels(idle, ToolBarAfterQuietWait(400)), 0) << "after an empty run";
 }
 
 // Numbers and the default headers at the list's own widths show as they do in a column wide
