@@ -16,6 +16,7 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/timer.h>
+#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -458,6 +459,17 @@ TEST_F(ListScreenTest, SelectedRowsAreHighlightedAcrossEveryColumn) {
     expectHighlighted("selected");
     ClickHeader(1);
     expectHighlighted("after a sort");
+    // The window active, with the pointer on its status bar.
+    const wxRect status = Frame().GetStatusBar()->GetScreenRect();
+    wxUIActionSimulator().MouseMove(status.x + status.width / 2, status.y + status.height / 2);
+    Pump(100);
+    expectHighlighted("active");
+    wxCommandEvent reset(wxEVT_MENU, ID_RESET_SELECTED);
+    View().ProcessEvent(reset);
+    expectHighlighted("reset");
+    Analyse();
+    expectHighlighted("analysed again");
+    wxUIActionSimulator().MouseMove(AwayFromTheWindow());
 }
 
 }  // namespace
