@@ -29,7 +29,9 @@ void CKavrelView::RebuildColumns() {
             layout.rightAligned ? wxALIGN_RIGHT : wxALIGN_LEFT,
             wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE);
         // A text that does not fit ends in an ellipsis, so a cut never passes for a whole number.
-        if (column && column->GetRenderer()) column->GetRenderer()->EnableEllipsize(wxELLIPSIZE_END);
+        if (column && column->GetRenderer()) {
+            column->GetRenderer()->EnableEllipsize(wxELLIPSIZE_END);
+        }
     }
     m_list->Thaw();
     m_list->Refresh();

@@ -5,6 +5,7 @@
 // A capture of the list taken after a change is compared with one taken after the list has been
 // unmapped and mapped again, which makes GTK draw every row afresh from the rows as they are.
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -75,6 +76,21 @@ wxImage Capture(const wxRect& screen) {
     return image;
 }
 
+int DifferingPixels(const wxImage& a, const wxImage& b);
+
+// The pixels of a rectangle of the screen once the program has drawn it: two captures some
+// milliseconds apart agree.
+wxImage Settled(const wxRect& screen) {
+    wxImage last = Capture(screen);
+    for (int i = 0; i < 100; ++i) {
+        Pump(20);
+        wxImage next = Capture(screen);
+        if (DifferingPixels(last, next) == 0) return next;
+        last = next;
+    }
+    return last;
+}
+
 // The number of pixels in which two captures of one size differ.
 int DifferingPixels(const wxImage& a, const wxImage& b) {
     if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight() + 1;
@@ -82,9 +98,7 @@ int DifferingPixels(const wxImage& a, const wxImage& b) {
     const unsigned char* pb = b.GetData();
     int count = 0;
     for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i) {
-        if (pa[3 * i] != pb[3 * i] || pa[3 * i + 1] != pb[3 * i + 1] || pa[3 * i + 2] != pb[3 * i + 2]) {
-            ++count;
-        }
+        if (std::memcmp(pa + 3 * i, pb + 3 * i, 3) != 0) ++count;
     }
     return count;
 }
@@ -191,9 +205,9 @@ protected:
     // The list's rows as they are on the screen now, compared with a full repaint of them.
     void ExpectRowsAsTheyAre(const std::string& name) {
         Pump(200);
-        const wxImage shown = Capture(RowsOnScreen());
+        const wxImage shown = Settled(RowsOnScreen());
         RepaintFully();
-        const wxImage truth = Capture(RowsOnScreen());
+        const wxImage truth = Settled(RowsOnScreen());
         const int differing = DifferingPixels(shown, truth);
         EXPECT_EQ(differing, 0) << "the list shows other rows than it holds: "
                                 << Keep(shown, name + "-shown") << " against "
@@ -216,7 +230,7 @@ protected:
 
 TEST_F(ListScreenTest, EveryHeaderClickShowsTheRowsInTheirNewOrder) {
     AddSampleRows();
-    const wxImage unsorted = Capture(RowsOnScreen());
+    const wxImage unsorted = Settled(RowsOnScreen());
 
     // File name ascending, descending, then status, then file name again.
     for (int column : {1, 1, 2, 1}) {
@@ -226,16 +240,16 @@ TEST_F(ListScreenTest, EveryHeaderClickShowsTheRowsInTheirNewOrder) {
         ExpectRowsAsTheyAre("click-" + std::to_string(column) + "-after-" + std::to_string(before));
 
     }
-    EXPECT_GT(DifferingPixels(unsorted, Capture(RowsOnScreen())), 0) << "the clicks sorted nothing";
+    EXPECT_GT(DifferingPixels(unsorted, Settled(RowsOnScreen())), 0) << "the clicks sorted nothing";
 }
 
 TEST_F(ListScreenTest, AWorkersRedrawShowsTheRowsAsAnalysed) {
     AddSampleRows();
     ExpectRowsAsTheyAre("waiting");
-    const wxImage waiting = Capture(RowsOnScreen());
+    const wxImage waiting = Settled(RowsOnScreen());
     Analyse();
     ExpectRowsAsTheyAre("analysed");
-    EXPECT_GT(DifferingPixels(waiting, Capture(RowsOnScreen())), 0);
+    EXPECT_GT(DifferingPixels(waiting, Settled(RowsOnScreen())), 0);
 }
 
 TEST_F(ListScreenTest, ResetRowsShowWaitingAgain) {
@@ -269,8 +283,8 @@ TEST_F(ListScreenTest, AHeaderDragMovesTheColumnAndLeavesTheRowsOrder) {
         order.push_back(View().OnGetDispInfo(static_cast<unsigned>(row), 1));
     }
     const wxRect header = ColumnOnScreen(1, true);
-    const wxImage headerBefore = Capture(header);
-    const wxImage names = Capture(ColumnOnScreen(1, false));
+    const wxImage headerBefore = Settled(header);
+    const wxImage names = Settled(ColumnOnScreen(1, false));
 
     // The file name header dragged to the right, in small steps as a hand moves.
     const int distance = ColumnOnScreen(2, true).width + ColumnOnScreen(3, true).width + 10;
@@ -291,7 +305,7 @@ TEST_F(ListScreenTest, AHeaderDragMovesTheColumnAndLeavesTheRowsOrder) {
     mouse.MouseMove(AwayFromTheWindow());
     Pump(100);
 
-    ASSERT_GT(DifferingPixels(headerBefore, Capture(header)), 0) << "the header did not move";
+    ASSERT_GT(DifferingPixels(headerBefore, Settled(header)), 0) << "the header did not move";
     EXPECT_EQ(View().m_sortColumn, -1) << "a drag counts as no click";
     std::vector<std::wstring> after;
     for (int row = 0; row < View().GetRowCount(); ++row) {
@@ -301,7 +315,7 @@ TEST_F(ListScreenTest, AHeaderDragMovesTheColumnAndLeavesTheRowsOrder) {
     ExpectRowsAsTheyAre("after-drag");
 
     // The file names, in the order they had, stand somewhere in the rows now.
-    const wxImage rows = Capture(RowsOnScreen());
+    const wxImage rows = Settled(RowsOnScreen());
     bool found = false;
     for (int x = 0; x + names.GetWidth() <= rows.GetWidth() && !found; ++x) {
         found = DifferingPixels(names, rows.GetSubImage(wxRect(x, 0, names.GetWidth(),
@@ -316,6 +330,7 @@ TEST_F(ListScreenTest, AHeaderDragMovesTheColumnAndLeavesTheRowsOrder) {
 class ToolbarScreenTest : public ListScreenTest {
 protected:
     static wxImage ToolBarShown() { return Capture(Frame().GetToolBar()->GetScreenRect()); }
+    static wxImage ToolBarSettled() { return Settled(Frame().GetToolBar()->GetScreenRect()); }
 
     // Lets the program run without any event of its own for `ms` milliseconds, as a window that
     // nobody touches does, and captures the toolbar at the end.
@@ -342,11 +357,10 @@ TEST_F(ToolbarScreenTest, StartAndPauseFollowTheEndOfARunAtOnce) {
     const std::wstring path = folder.Write(L"long.nc", text);
     for (int i = 0; i < 10; ++i) View().InsertFileItem(path);
     AddSampleRows();
-    const wxImage idle = ToolBarShown();
+    const wxImage idle = ToolBarSettled();
 
     Command(ID_ANALYZE_START);
-    Pump(50);
-    const wxImage running = ToolBarShown();
+    const wxImage running = ToolBarSettled();
     ASSERT_GT(DifferingPixels(idle, running), 0) << "a run shows no other buttons";
 
     // The toolkit updates the buttons when it is idle after some event; after the end of a run
@@ -405,7 +419,7 @@ TEST_F(ListScreenTest, NumbersAndHeadersShowWhole) {
         std::vector<wxRect> areas = {ColumnOnScreen(0, true)};
         if (right) areas.push_back(ColumnOnScreen(0, false));
         std::vector<wxImage> narrow;
-        for (const wxRect& area : areas) narrow.push_back(Capture(area));
+        for (const wxRect& area : areas) narrow.push_back(Settled(area));
 
         List()->GetColumn(0)->SetWidth(areas[0].width + 200);
         RepaintFully();
@@ -415,7 +429,7 @@ TEST_F(ListScreenTest, NumbersAndHeadersShowWhole) {
             same.x += kEdge;
             same.width -= 2 * kEdge;
             const wxRect inner(kEdge, 0, areas[i].width - 2 * kEdge, areas[i].height);
-            const wxImage whole = Capture(same);
+            const wxImage whole = Settled(same);
             const wxImage cut = narrow[i].GetSubImage(inner);
             const std::string name = std::to_string(t) + (i == 0 ? "-header" : "-cells");
             EXPECT_EQ(DifferingPixels(cut, whole), 0)
@@ -444,7 +458,7 @@ TEST_F(ListScreenTest, SelectedRowsAreHighlightedAcrossEveryColumn) {
             const wxRect screen = List()->GetScreenRect();
             // The row's top line below the rule holds no text: it shows the row's background.
             const wxImage line =
-                Capture(wxRect(screen.x, screen.y + rect.y + 2, screen.width, 1));
+                Settled(wxRect(screen.x, screen.y + rect.y + 2, screen.width, 1));
             const wxColour selection(line.GetRed(4, 0), line.GetGreen(4, 0), line.GetBlue(4, 0));
             for (int column = 0; column < static_cast<int>(List()->GetColumnCount()); ++column) {
                 const wxRect cell = ColumnOnScreen(column, false);
