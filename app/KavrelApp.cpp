@@ -15,6 +15,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppEvents.h"
 #include "app/CommandLineWords.h"
+#include "app/HelpController.h"
 #include "app/KavrelDoc.h"
 #include "app/KavrelView.h"
 #include "app/MainFrame.h"
@@ -133,7 +134,7 @@ void CKavrelApp::OpenHelpContents(const std::wstring& helpPath) {
         zipHandlerAdded = true;
     }
     // The help window belongs to the desktop, not to the main window.
-    if (!m_help) m_help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
+    if (!m_help) m_help = new kv::HelpController;
     if (m_helpBook != helpPath) {
         m_help->AddBook(wxFileName(wxString(helpPath)));
         m_helpBook = helpPath;

@@ -13,6 +13,12 @@ public:
     // The view is going: from now on every cell is empty.
     void Detach() { m_view = nullptr; }
 
+    // Tells the control that rows first to last (inclusive) now show other texts or colours, so
+    // that it draws them again; the control keeps no other record of a change.
+    void RowsChanged(unsigned int first, unsigned int last) {
+        for (unsigned int row = first; row <= last && row < GetCount(); ++row) RowChanged(row);
+    }
+
     unsigned int GetColumnCount() const override {
         return m_view ? static_cast<unsigned int>(m_view->GetListColumnCount()) : 0;
     }

@@ -8,6 +8,7 @@
 #include <wx/dataview.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/timer.h>
 
 #include "app/AppEvents.h"
 #include "app/KavrelListModel.h"
@@ -16,6 +17,13 @@
 #include "resources/resource.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CKavrelView, wxView);
+
+namespace {
+
+// The view's two timers, told apart by their identifiers.
+enum { kHeaderPressTimerId = 1, kRunWatchTimerId = 2 };
+
+}  // namespace
 
 // The list's notifications reach the view through the frame, which hands every event to the
 // active view first.
@@ -40,6 +48,8 @@ wxBEGIN_EVENT_TABLE(CKavrelView, wxView)
     EVT_MENU(ID_CHECK_DETAIL, CKavrelView::OnCheckDetail)
     EVT_MENU(ID_CONTEXT_DELETE, CKavrelView::OnContextDelete)
     EVT_MENU(ID_CONTEXT_RESET, CKavrelView::OnContextReset)
+    EVT_TIMER(kHeaderPressTimerId, CKavrelView::OnHeaderPressTimer)
+    EVT_TIMER(kRunWatchTimerId, CKavrelView::OnRunWatchTimer)
 wxEND_EVENT_TABLE()
 
 CKavrelView::CKavrelView()
@@ -56,6 +66,8 @@ CKavrelView::CKavrelView()
       AnyExtNcFile(0) {
     m_extensions.push_back(L".nc");
     m_extensions.push_back(L".ncd");
+    m_headerPressTimer.SetOwner(this, kHeaderPressTimerId);
+    m_runWatchTimer.SetOwner(this, kRunWatchTimerId);
 }
 
 CKavrelView::~CKavrelView() {
@@ -119,6 +131,7 @@ void CKavrelView::OnInitialUpdate() {
 void CKavrelView::OnDestroy() {
     if (m_destroyed) return;
     m_destroyed = true;
+    m_headerPressTimer.Stop();
     // Written while the plug-ins and their reference values are still there.
     if (m_initialized) LoadSaveSettings(true);
     // The worker goes before the records that it writes and the plug-in code that it calls.
@@ -218,8 +231,15 @@ void CKavrelView::SelectRow(int row) {
     m_list->Select(m_model->GetItem(static_cast<unsigned>(row)));
 }
 
-void CKavrelView::RefreshRows() {
-    if (m_list) m_list->Refresh();
+void CKavrelView::RefreshRows() { RefreshRows(0, GetRowCount() - 1); }
+
+void CKavrelView::RefreshRows(int first, int last) {
+    // The control draws a row again only when the model reports it changed; repainting the window
+    // alone shows what it drew before.
+    first = std::max(first, 0);
+    last = std::min(last, GetRowCount() - 1);
+    if (!m_model || first > last) return;
+    m_model->RowsChanged(static_cast<unsigned>(first), static_cast<unsigned>(last));
 }
 
 void CKavrelView::SetRedraw(bool redraw) {
@@ -261,12 +281,28 @@ AnalyzeItem* CKavrelView::GetItemData(int row) {
     return m_rows[static_cast<size_t>(row)];
 }
 
-void CKavrelView::PostRedrawItems(int, int) {
-    // Requests that arrive while one waits add nothing: the one redraw shows every row.
-    if (m_redrawPending.exchange(true)) return;
+void CKavrelView::PostRedrawItems(int first, int last) {
+    {
+        // A request that arrives while one waits only widens the waiting one's rows.
+        std::lock_guard<std::mutex> lock(m_redrawMutex);
+        if (m_redrawPending) {
+            m_redrawFirst = std::min(m_redrawFirst, first);
+            m_redrawLast = std::max(m_redrawLast, last);
+            return;
+        }
+        m_redrawPending = true;
+        m_redrawFirst = first;
+        m_redrawLast = last;
+    }
     CallAfter([this] {
-        m_redrawPending = false;
-        if (!m_destroyed) RefreshRows();
+        int rowsFirst, rowsLast;
+        {
+            std::lock_guard<std::mutex> lock(m_redrawMutex);
+            m_redrawPending = false;
+            rowsFirst = m_redrawFirst;
+            rowsLast = m_redrawLast;
+        }
+        if (!m_destroyed) RefreshRows(rowsFirst, rowsLast);
     });
 }
 

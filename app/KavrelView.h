@@ -12,6 +12,8 @@
 
 #include <wx/arrstr.h>
 #include <wx/docview.h>
+#include <wx/gdicmn.h>
+#include <wx/timer.h>
 
 #include "analysis/AnalyzeItem.h"
 #include "analysis/PluginHost.h"
@@ -23,6 +25,7 @@ class wxDataViewCtrl;
 class wxDataViewEvent;
 class wxDataViewItemAttr;
 class wxKeyEvent;
+class wxTimerEvent;
 class wxUpdateUIEvent;
 class CKavrelListModel;
 
@@ -65,7 +68,8 @@ public:
     std::wstring OnGetDispInfo(unsigned int row, int subItem, size_t bufferChars = 260) const;
     // Colours of the cell at row, list column subItem; always true.
     bool OnCustomDraw(unsigned int row, int subItem, wxDataViewItemAttr& attr) const;
-    // A click on a column header: sorts the rows once by that column.
+    // A press on a column header; the rows are sorted once by that column when the button comes
+    // up again without having dragged the header.
     void OnColumnClick(wxDataViewEvent& event);
     // What a header click on list column subItem does: toggles or resets the direction and sorts.
     void SortByListColumn(int subItem);
@@ -123,8 +127,9 @@ public:
     int GetFirstSelectedRow() const;
     int GetFocusedRow() const;
     void SelectRow(int row);
-    // Redraws every row from its record.
+    // Redraws every row from its record; or rows first to last (clipped to the rows there are).
     void RefreshRows();
+    void RefreshRows(int first, int last);
     // Stops and restarts the list's drawing around a batch of changes.
     void SetRedraw(bool redraw);
     // The list's columns in insertion order: their number and titles.
@@ -181,6 +186,12 @@ public:
 
 private:
     void OnListKeyDown(wxKeyEvent& event);
+    // Follows a pressed header until the button is released (KavrelViewSort.cpp).
+    void OnHeaderPressTimer(wxTimerEvent& event);
+    // Notices the end of a run, which no event reports, and sets the start and pause buttons.
+    void OnRunWatchTimer(wxTimerEvent& event);
+    // Sets the enabled states of the toolbar's buttons from the analysis state now.
+    void UpdateAnalysisTools();
 
     wxDataViewCtrl* m_list = nullptr;
     CKavrelListModel* m_model = nullptr;
@@ -188,11 +199,24 @@ private:
     // the worker reads them under the same lock.
     std::vector<AnalyzeItem*> m_rows;
     mutable std::mutex m_rowsMutex;
-    // One redraw request of the worker waits at a time.
-    std::atomic<bool> m_redrawPending{false};
+    // One redraw request of the worker waits at a time; the rows of the requests that arrive
+    // meanwhile widen its range. Guarded by m_redrawMutex.
+    bool m_redrawPending = false;
+    int m_redrawFirst = 0;
+    int m_redrawLast = -1;
+    std::mutex m_redrawMutex;
     // Changed whenever a worker is created or deleted, so that an end message requested by a
     // worker that is gone is not shown.
     std::atomic<unsigned> m_workerGeneration{0};
+    // A header press that may still become a click: its list column, where the pointer was and
+    // whether it has since moved as far as a drag needs.
+    struct HeaderPress {
+        int column = -1;
+        wxPoint where;
+        bool dragged = false;
+    } m_headerPress;
+    wxTimer m_headerPressTimer;
+    wxTimer m_runWatchTimer;
     bool m_initialized = false;  // the first update has run
     bool m_destroyed = false;
 

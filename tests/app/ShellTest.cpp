@@ -1,4 +1,11 @@
 // The program as it starts: main frame, menus, toolbar, status bar, about box and help.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ScreenCapture.h"
 
@@ -15,6 +22,27 @@
 namespace {
 
 using namespace shell;
+
+// What the process writes to its standard error while run() runs: GTK reports there what it
+// finds wrong with the widgets.
+std::string StandardErrorOf(const std::function<void()>& run) {
+    std::fflush(stderr);
+    char path[] = "/tmp/kv-stderr-XXXXXX";
+    const int file = mkstemp(path);
+    if (file < 0) return "(no file for the standard error)";
+    const int saved = dup(2);
+    dup2(file, 2);
+    run();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    close(file);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove(path);
+    return text.str();
+}
 
 TEST(Startup, ShowsTheFrameWithTheViewAndPostsTheCommandLinePathsOnce) {
     ASSERT_NE(kv::GetKavrelApp(), nullptr);
@@ -257,7 +285,15 @@ TEST(Help, MissingFileIsReportedAndNothingOpens) {
 
 TEST(Help, ProgramsHelpOpensAtItsContents) {
     ModalRecorder modal;
-    App().OpenHelpContents(KV_BUILD_DIR L"/Kavrel.htb");
+    // Every widget of the help window gets at least the size that it needs.
+    const std::string complaints = StandardErrorOf([] {
+        App().OpenHelpContents(KV_BUILD_DIR L"/Kavrel.htb");
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+    });
+    EXPECT_EQ(complaints.find("Gtk-CRITICAL"), std::string::npos) << complaints;
     EXPECT_TRUE(modal.requests.empty());
     wxHtmlHelpController* help = App().GetHelpController();
     ASSERT_NE(help, nullptr);

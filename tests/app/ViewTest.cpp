@@ -1,6 +1,7 @@
 // The list view on real windows: the settings file of a first run and its read rules, the columns,
 // cells, sorting and colours as the list shows them, and the start and pause of the analysis.
 #include <cfloat>
+#include <cmath>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -268,14 +269,18 @@ TEST_F(ViewWindowTest, FormatAndWidthFollowTheTableIndex) {
     for (int i = 0; i < 50; ++i) PumpUntil([] { return true; });
     wxTheApp->Yield(true);
     ASSERT_GE(list->GetColumnCount(), 3u);
+    // The widths are those of a 12-pixel text, grown with the list's own text height.
+    const auto scaled = [list](int width) {
+        return static_cast<int>(std::lround(width * list->GetCharHeight() / 12.0));
+    };
     EXPECT_EQ(list->GetColumn(0)->GetTitle(), wxString(L"ステータス"));
-    EXPECT_EQ(list->GetColumn(0)->GetWidth(), 60);
+    EXPECT_EQ(list->GetColumn(0)->GetWidth(), scaled(60));
     EXPECT_EQ(list->GetColumn(0)->GetAlignment(), wxALIGN_LEFT);
-    EXPECT_EQ(list->GetColumn(1)->GetWidth(), 65);
+    EXPECT_EQ(list->GetColumn(1)->GetWidth(), scaled(65));
     EXPECT_EQ(list->GetColumn(1)->GetAlignment(), wxALIGN_RIGHT);
     EXPECT_EQ(list->GetColumn(2)->GetTitle(), wxString(L"G01[秒]"));
     const unsigned last = list->GetColumnCount() - 1;
-    EXPECT_EQ(list->GetColumn(last)->GetWidth(), 80);
+    EXPECT_EQ(list->GetColumn(last)->GetWidth(), scaled(80));
 
     // With no column shown the rows and their records stay.
     AddRow(L"/data/a.nc");
@@ -371,9 +376,10 @@ TEST_F(ViewWindowTest, AHeaderClickOnTheListReachesTheViewWithItsListColumn) {
     ASSERT_TRUE(Open());
     for (const wchar_t* name : {L"c.nc", L"a.nc", L"b.nc"}) AddRow(std::wstring(L"/d/") + name);
     wxDataViewCtrl* list = m_view->GetListCtrl();
+    // The list reports the press; with no button held down it counts as a click at once.
     wxDataViewEvent click(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, list, list->GetColumn(1));
     list->ProcessWindowEvent(click);
-    EXPECT_EQ(m_view->m_sortColumn, 1);
+    ASSERT_TRUE(PumpUntil([&] { return m_view->m_sortColumn == 1; }, 2000));
     EXPECT_EQ(m_view->m_sortDirection, 0);
     std::wstring order;
     for (int row = 0; row < m_view->GetRowCount(); ++row) order += m_view->OnGetDispInfo(row, 1);
