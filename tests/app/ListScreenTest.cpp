@@ -26,10 +26,8 @@
 #include "app/ModalSeam.h"
 #include "platform/FileSystem.h"
 #include "resources/resource.h"
+#include "tests/app/ScreenCapture.h"
 #include "tests/app/ViewTestApp.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace {
 
@@ -56,25 +54,7 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 20000) {
     return true;
 }
 
-// The pixels of a rectangle of the screen, as the X server holds them now. (A blit from the
-// toolkit's screen device context may hand back an earlier picture on GTK 3.)
-wxImage Capture(const wxRect& screen) {
-    static Display* const display = XOpenDisplay(nullptr);
-    wxImage image(screen.width, screen.height);
-    if (!display) return image;
-    XImage* pixels = XGetImage(display, DefaultRootWindow(display), screen.x, screen.y,
-                               static_cast<unsigned>(screen.width),
-                               static_cast<unsigned>(screen.height), AllPlanes, ZPixmap);
-    if (!pixels) return image;
-    for (int y = 0; y < screen.height; ++y) {
-        for (int x = 0; x < screen.width; ++x) {
-            const unsigned long p = XGetPixel(pixels, x, y);
-            image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-        }
-    }
-    XDestroyImage(pixels);
-    return image;
-}
+using screen::Capture;
 
 int DifferingPixels(const wxImage& a, const wxImage& b);
 

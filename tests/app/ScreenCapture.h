@@ -2,16 +2,16 @@
 #pragma once
 
 #include <chrono>
-#include <cstdlib>
-#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
+#include <wx/app.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace screen {
 
@@ -27,16 +27,29 @@ inline void Settle(wxWindow* window, int milliseconds = 400) {
     }
 }
 
-// A picture of the screen's rectangle area (screen coordinates), taken from the X server.
+// A picture of the screen's rectangle area (screen coordinates), as the X server holds it now. (A
+// blit from the toolkit's screen device context may hand back an earlier picture on GTK 3.)
 inline wxImage Capture(const wxRect& area) {
-    const std::string file = (wxFileName::GetTempDir() + "/kv_screen_" +
-                              std::to_string(wxGetProcessId()) + ".png").ToStdString();
-    const std::string command = "import -window root -crop " + std::to_string(area.width) + "x" +
-                                std::to_string(area.height) + "+" + std::to_string(area.x) + "+" +
-                                std::to_string(area.y) + " +repage '" + file + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    wxImage image(file, wxBITMAP_TYPE_PNG);
-    wxRemoveFile(file);
+    static Display* const display = XOpenDisplay(nullptr);
+    wxImage image(area.width, area.height);
+    if (!display) {
+        ADD_FAILURE() << "no X display to capture";
+        return image;
+    }
+    XImage* pixels = XGetImage(display, DefaultRootWindow(display), area.x, area.y,
+                               static_cast<unsigned>(area.width),
+                               static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    if (!pixels) {
+        ADD_FAILURE() << "the screen area could not be read";
+        return image;
+    }
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            const unsigned long p = XGetPixel(pixels, x, y);
+            image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        }
+    }
+    XDestroyImage(pixels);
     return image;
 }
 
