@@ -23,19 +23,6 @@ namespace {
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
-// Whitespace for the quoting of GetProcessCommandLine: the ASCII spaces and the Unicode ones,
-// without regard to the locale, so that any splitter that treats them as separators keeps the word.
-bool IsWhitespace(wchar_t c) {
-    switch (c) {
-    case L' ': case L'\t': case L'\n': case L'\v': case L'\f': case L'\r':
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
-    case 0x3000:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
-}
-
 std::mutex g_argsMutex;
 bool g_argsSet = false;
 std::vector<std::wstring> g_args;
@@ -127,7 +114,9 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine) {
     return words;
 }
 
-bool StartProcess(const std::wstring& commandLine) { return StartProcess(SplitCommandLine(commandLine)); }
+bool StartProcess(const std::wstring& commandLine) {
+    return StartProcess(SplitCommandLine(commandLine));
+}
 
 bool StartProcess(const std::vector<std::wstring>& words) {
     if (words.empty() || words[0].empty()) return false;
@@ -180,21 +169,6 @@ void SetProcessArguments(int argc, char** argv) {
 std::vector<std::wstring> GetProcessArguments() {
     std::lock_guard<std::mutex> lock(g_argsMutex);
     return g_argsSet ? g_args : ReadOwnArguments();
-}
-
-std::wstring GetProcessCommandLine() {
-    const std::vector<std::wstring> args = GetProcessArguments();
-    std::wstring line;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::wstring& arg = args[i];
-        if (i) line += L' ';
-        bool quote = arg.empty() || arg.front() == L'"';
-        for (wchar_t c : arg) quote = quote || IsWhitespace(c);
-        if (quote) line += L'"';
-        line += arg;
-        if (quote) line += L'"';
-    }
-    return line;
 }
 
 }  // namespace kv

@@ -24,9 +24,5 @@ void SetProcessArguments(int argc, char** argv);
 // The recorded arguments, the program first, each as it was given (those of /proc/self/cmdline
 // when none were recorded).
 std::vector<std::wstring> GetProcessArguments();
-// The recorded arguments joined into one command line (those of /proc/self/cmdline when none were
-// recorded); a word that holds whitespace, is empty or starts with a double quote is put in
-// double quotes.
-std::wstring GetProcessCommandLine();
 
 }  // namespace kv

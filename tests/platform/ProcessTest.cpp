@@ -59,7 +59,7 @@ TEST_P(PlatformSplitCommandLine, Splits) { EXPECT_EQ(SplitCommandLine(GetParam()
 INSTANTIATE_TEST_SUITE_P(PlatformProcess, PlatformSplitCommandLine, testing::ValuesIn(kSplitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PlatformProcess, CommandLineRebuiltFromArguments) {
+TEST(PlatformProcess, ArgumentsAreKeptAsGiven) {
     std::setlocale(LC_ALL, "C.UTF-8");
     std::vector<std::string> args = {"/usr/bin/Kavrel", "a b.nc", "", "plain",
                                      "\xE5\x8A\xA0\xE3\x80\x80\xE5\xB7\xA5.nc", "tab\there"};
@@ -68,11 +68,8 @@ TEST(PlatformProcess, CommandLineRebuiltFromArguments) {
     argv.push_back(nullptr);
     SetProcessArguments(static_cast<int>(args.size()), argv.data());
 
-    const std::wstring line = GetProcessCommandLine();
-    EXPECT_EQ(line, L"/usr/bin/Kavrel \"a b.nc\" \"\" plain \"加\u3000工.nc\" \"tab\there\"");
-    Words expected;
-    for (const std::string& a : args) expected.push_back(FromNativePath(a));
-    EXPECT_EQ(SplitCommandLine(line), expected);
+    EXPECT_EQ(GetProcessArguments(),
+              (Words{L"/usr/bin/Kavrel", L"a b.nc", L"", L"plain", L"加\u3000工.nc", L"tab\there"}));
 }
 
 // No child of this process remains, neither running nor as a zombie: waitid without reaping
