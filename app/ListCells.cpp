@@ -67,14 +67,13 @@ std::wstring FormatFixed(float value) {
     return buffer;
 }
 
-// Whole seconds of a time, truncated toward zero; finite values beyond the int range saturate.
-// An infinity or a NaN becomes INT_MIN, what the processor's truncating conversion gives for it
-// and what the time texts of broken figures have always read.
+// Whole seconds of a time, truncated toward zero, as the processor's truncating conversion to
+// int gives them. A value that int cannot hold, an infinity, a NaN or a finite time of 2^31 s or
+// more (or below -2^31 s), gives that conversion's one answer for all of them, INT_MIN, so such a
+// figure reads "596523:14:08" or "-2147483648" whatever it was.
 int WholeSeconds(float value) {
-    if (!std::isfinite(value)) return INT_MIN;
     const double seconds = std::trunc(static_cast<double>(value));
-    if (seconds >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (seconds <= static_cast<double>(INT_MIN)) return INT_MIN;
+    if (!(seconds >= -2147483648.0 && seconds < 2147483648.0)) return INT_MIN;
     return static_cast<int>(seconds);
 }
 
