@@ -67,10 +67,11 @@ std::wstring FormatFixed(float value) {
     return buffer;
 }
 
-// Whole seconds of a time, truncated toward zero, as the processor's truncating conversion to
-// int gives them. A value that int cannot hold, an infinity, a NaN or a finite time of 2^31 s or
-// more (or below -2^31 s), gives that conversion's one answer for all of them, INT_MIN, so such a
-// figure reads "596523:14:08" or "-2147483648" whatever it was.
+// Whole seconds of a time: the value converted to int as the processor's truncating conversion
+// converts it, toward zero. Where int cannot hold the result (an infinity, a NaN, a finite time
+// of 2^31 s or more, or below -2^31 s) that conversion answers INT_MIN for every value; a C++ cast
+// would be undefined there, so the range is tested first. Such a time reads "596523:14:08" or
+// "-2147483648".
 int WholeSeconds(float value) {
     const double seconds = std::trunc(static_cast<double>(value));
     if (!(seconds >= -2147483648.0 && seconds < 2147483648.0)) return INT_MIN;
