@@ -67,14 +67,14 @@ std::wstring FormatFixed(float value) {
     return buffer;
 }
 
-// Whole seconds of a time, truncated toward zero; finite values beyond the int range saturate.
-// An infinity or a NaN becomes INT_MIN, what the processor's truncating conversion gives for it
-// and what the time texts of broken figures have always read.
+// Whole seconds of a time: the value converted to int as the processor's truncating conversion
+// converts it, toward zero. Where int cannot hold the result (an infinity, a NaN, a finite time
+// of 2^31 s or more, or below -2^31 s) that conversion answers INT_MIN for every value; a C++ cast
+// would be undefined there, so the range is tested first. Such a time reads "596523:14:08" or
+// "-2147483648".
 int WholeSeconds(float value) {
-    if (!std::isfinite(value)) return INT_MIN;
     const double seconds = std::trunc(static_cast<double>(value));
-    if (seconds >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (seconds <= static_cast<double>(INT_MIN)) return INT_MIN;
+    if (!(seconds >= -2147483648.0 && seconds < 2147483648.0)) return INT_MIN;
     return static_cast<int>(seconds);
 }
 

@@ -9,6 +9,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include "platform/FileSystem.h"
 #include "resources/StringTable.h"
@@ -23,11 +24,34 @@ ModalHandler& Handler() {
     return handler;
 }
 
+// A GTK label without its mnemonic: "_S" marks a key, "__" is an underscore, and the form "(_S)"
+// that Japanese labels use goes as a whole.
+wxString WithoutGtkMnemonic(const char* label) {
+    wxString marked;
+    const wxString text = wxString::FromUTF8(label);
+    for (size_t i = 0; i < text.length(); ++i) {
+        if (text[i] == '&') {
+            marked += "&&";
+        } else if (text[i] == '_' && i + 1 < text.length() && text[i + 1] == '_') {
+            marked += '_';
+            ++i;
+        } else {
+            marked += text[i] == '_' ? wxUniChar('&') : text[i];
+        }
+    }
+    return wxStripMenuCodes(marked, wxStrip_Mnemonics | wxStrip_CJKMnemonics);
+}
+
 // The title of a file dialog: the caller's, or where it gives none the toolkit's own, in the
-// language of the locale (wxWidgets' default prompt has no translation).
-wxString FileDialogTitle(const wxString& title) {
+// language of the locale (wxWidgets' default prompt has no translation): "Select a File" for an
+// open dialog, and for a save dialog GTK's "Save As", whose only text is its stock label.
+wxString FileDialogTitle(const wxString& title, bool save) {
     if (!title.empty()) return title;
-    return wxString::FromUTF8(dgettext("gtk30", "Select a File"));
+    if (!save) return wxString::FromUTF8(dgettext("gtk30", "Select a File"));
+    // The label's context and text as one catalog key; an untranslated key comes back as it went.
+    static const char kKey[] = "Stock label\004Save _As";
+    const char* label = dgettext("gtk30", kKey);
+    return WithoutGtkMnemonic(label == kKey ? kKey + sizeof "Stock label" : label);
 }
 
 // Appends ".ext" to a chosen save path whose file name has no extension.
@@ -108,7 +132,7 @@ bool ChooseOpenFiles(wxWindow* parent, const wxString& wildcard, const wxString&
         *paths = answer.paths;
         return true;
     }
-    wxFileDialog dialog(parent, FileDialogTitle(title), initialDir, wxString(),
+    wxFileDialog dialog(parent, FileDialogTitle(title, false), initialDir, wxString(),
                         CaseBlindWildcard(wildcard),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     dialog.SetFilterIndex(filterIndex);
@@ -132,8 +156,8 @@ bool ChooseOpenFile(wxWindow* parent, const wxString& wildcard, const wxString& 
         return true;
     }
     const wxFileName current(defaultPath);
-    wxFileDialog dialog(parent, FileDialogTitle(title), current.GetPath(), current.GetFullName(),
-                        CaseBlindWildcard(wildcard),
+    wxFileDialog dialog(parent, FileDialogTitle(title, false), current.GetPath(),
+                        current.GetFullName(), CaseBlindWildcard(wildcard),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
     *path = dialog.GetPath();
@@ -161,7 +185,7 @@ bool AskSaveFile(wxWindow* parent, const wxString& wildcard, const wxString& ini
         *path = answer.paths[0];
         return true;
     }
-    wxFileDialog dialog(parent, FileDialogTitle(title), initialDir, defaultName, wildcard,
+    wxFileDialog dialog(parent, FileDialogTitle(title, true), initialDir, defaultName, wildcard,
                         wxFD_SAVE);
     dialog.SetFilterIndex(filterIndex);
     if (dialog.ShowModal() != wxID_OK) return false;

@@ -83,14 +83,15 @@ private:
     bool m_found = false;
 };
 
-// A dialog opened without a title of its own (the CSV export's) bears the toolkit's title in the
-// language of the interface, not wxWidgets' English default "Select a file".
+// A save dialog opened without a title of its own (the CSV export's) bears the toolkit's save
+// title in the language of the interface, neither wxWidgets' English default "Select a file" nor
+// the open dialogs' "Select a File".
 TEST(FileDialog, SaveDialogWithoutATitleBearsTheToolkitsOwnInTheLanguageOfTheInterface) {
     const auto locale = kv::SetJapaneseLocale();
     const bool japanese = std::string(std::setlocale(LC_MESSAGES, nullptr)).rfind("ja_JP", 0) == 0;
     kvtest::TempFolder dir;
     kv::SetModalHandler({});
-    TitleProbe probe(japanese ? "ファイルを選択" : "Select a File");
+    TitleProbe probe(japanese ? "名前を付けて保存" : "Save As");
     wxString chosen;
     EXPECT_FALSE(kv::ChooseSaveFile(nullptr, L"CSV ファイル (*.csv)|*.csv", dir.wpath(), wxString(),
                                     &chosen, L"csv", wxString(), 0));

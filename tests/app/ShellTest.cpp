@@ -1,13 +1,20 @@
 // The program as it starts: main frame, menus, toolbar, status bar, about box and help.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ScreenCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <clocale>
 #include <cwchar>
@@ -56,6 +63,41 @@ TEST(Startup, ShowsTheFrameWithTheViewAndPostsTheCommandLinePathsOnce) {
     RunUntil([] { return g_events.addCommandLinePaths > 0; });
     wxTheApp->Yield(true);
     EXPECT_EQ(g_events.addCommandLinePaths, 1);
+}
+
+// The built program started on a file with a Shift-JIS name, as it comes from a Windows share:
+// the toolkit takes the name without a word, while the program adds it (the command-line words
+// hold it as its CP932 text).
+TEST(Startup, ProgramTakesAShiftJisPathWithoutAWarning) {
+    kvtest::TempFolder folder;
+    const std::string file = folder.Write("\x83\x65\x83\x58\x83\x67.nc");  // テスト.nc
+    const std::string errors = folder.Path("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT, 0600);
+    std::string program = KV_BUILD_DIR "/Kavrel";
+    std::string argument = file;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Start-up has passed the arguments on once the main window is on the screen.
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid);
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char line[64];
+            shown = fgets(line, sizeof line, pipe) != nullptr;
+            pclose(pipe);
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(shown);
+    const std::string written = kvtest::ReadFileBytes(errors);
+    EXPECT_EQ(written.find("couldn't be converted"), std::string::npos) << written;
 }
 
 TEST(MainFrame, CaptionNeverGainsTheDocumentName) {

@@ -1,7 +1,6 @@
 // The list view on real windows: the settings file of a first run and its read rules, the columns,
 // cells, sorting and colours as the list shows them, and the start and pause of the analysis.
 #include <cfloat>
-#include <cmath>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -269,18 +268,40 @@ TEST_F(ViewWindowTest, FormatAndWidthFollowTheTableIndex) {
     for (int i = 0; i < 50; ++i) PumpUntil([] { return true; });
     wxTheApp->Yield(true);
     ASSERT_GE(list->GetColumnCount(), 3u);
-    // The widths are those of a 12-pixel text, grown with the list's own text height.
-    const auto scaled = [list](int width) {
-        return static_cast<int>(std::lround(width * list->GetCharHeight() / 12.0));
-    };
     EXPECT_EQ(list->GetColumn(0)->GetTitle(), wxString(L"ステータス"));
-    EXPECT_EQ(list->GetColumn(0)->GetWidth(), scaled(60));
     EXPECT_EQ(list->GetColumn(0)->GetAlignment(), wxALIGN_LEFT);
-    EXPECT_EQ(list->GetColumn(1)->GetWidth(), scaled(65));
     EXPECT_EQ(list->GetColumn(1)->GetAlignment(), wxALIGN_RIGHT);
     EXPECT_EQ(list->GetColumn(2)->GetTitle(), wxString(L"G01[秒]"));
     const unsigned last = list->GetColumnCount() - 1;
-    EXPECT_EQ(list->GetColumn(last)->GetWidth(), scaled(80));
+
+    // The widths of status, figure and plug-in columns are 60, 65 and 80 pixels for a text 12
+    // pixels high and grow with the list's text: half as much again at 18 pixels (97.5 rounds
+    // up), twice at 24.
+    const wxFont listFont = list->GetFont();
+    struct Widths {
+        int textHeight, status, figure, plugin;
+    };
+    const Widths kWidths[] = {{12, 60, 65, 80}, {18, 90, 98, 120}, {24, 120, 130, 160}};
+    for (const Widths& w : kWidths) {
+        SCOPED_TRACE(w.textHeight);
+        // The pixel size of a font is not its text height: the sizes around it are tried.
+        bool reached = false;
+        for (int pixels = w.textHeight - 3; pixels <= w.textHeight + 3 && !reached; ++pixels) {
+            wxFont font = listFont;
+            font.SetPixelSize(wxSize(0, pixels));
+            list->SetFont(font);
+            reached = list->GetCharHeight() == w.textHeight;
+        }
+        ASSERT_TRUE(reached) << "no font size gives a text of this height";
+        m_view->RebuildColumns();
+        for (int i = 0; i < 50; ++i) PumpUntil([] { return true; });
+        wxTheApp->Yield(true);
+        EXPECT_EQ(list->GetColumn(0)->GetWidth(), w.status);
+        EXPECT_EQ(list->GetColumn(1)->GetWidth(), w.figure);
+        EXPECT_EQ(list->GetColumn(last)->GetWidth(), w.plugin);
+    }
+    list->SetFont(listFont);
+    m_view->RebuildColumns();
 
     // With no column shown the rows and their records stay.
     AddRow(L"/data/a.nc");
@@ -323,7 +344,8 @@ TEST_F(ViewWindowTest, CellsAreAskedByListColumn) {
     EXPECT_EQ(attr.GetBackgroundColour(), wxColour(204, 255, 153));
 }
 
-// The text that the list hands to its renderer for a time that is no number.
+// The text that the list hands to its renderer for a time that is no number or too large for a
+// whole count of seconds.
 TEST_F(ViewWindowTest, BrokenTimeShowsTheTruncatingConversion) {
     ASSERT_TRUE(Open());
     AddRow(L"/data/nc/a.nc");
@@ -337,6 +359,10 @@ TEST_F(ViewWindowTest, BrokenTimeShowsTheTruncatingConversion) {
     m_view->TimeFormat = 1;
     model->GetValueByRow(value, 0, 3);
     EXPECT_EQ(value.GetString(), wxString(L"-2147483648"));
+    m_view->GetRowItem(0)->timeByMode[0] = 6e9f;
+    m_view->TimeFormat = 0;
+    model->GetValueByRow(value, 0, 3);
+    EXPECT_EQ(value.GetString(), wxString(L"596523:14:08"));
 }
 
 TEST_F(ViewWindowTest, HeaderClicksToggleTheDirectionAndRowsKeepTheirSelection) {
