@@ -123,6 +123,14 @@ wchar_t Cp932CompatibilityChar(unsigned char b) {
     }
 }
 
+// The byte that Cp932CompatibilityChar maps to w, or 0 when w is none of its characters.
+unsigned char Cp932CompatibilityByte(wchar_t w) {
+    for (const unsigned char b : {0x80, 0xA0, 0xFD, 0xFE, 0xFF}) {
+        if (Cp932CompatibilityChar(b) == w) return b;
+    }
+    return 0;
+}
+
 // Decodes the CP932 character of len bytes at s, or U+FFFD when it has no meaning.
 wchar_t DecodeCp932Char(const unsigned char* s, size_t len) {
     if (len == 1) {
@@ -241,6 +249,11 @@ std::string EncodeCp932(const std::wstring& text) {
     for (wchar_t w : text) {
         if (static_cast<char32_t>(w) < 0x80) {
             out += static_cast<char>(w);
+            continue;
+        }
+        // The code page's table has no entry for these; they go back to the byte they came from.
+        if (const unsigned char single = Cp932CompatibilityByte(w)) {
+            out += static_cast<char>(single);
             continue;
         }
         char bytes[8];

@@ -11,7 +11,8 @@ namespace kv {
 std::string WideToAnsi(const std::wstring& text);
 // UTF-8 to wide; a run of bytes that is not valid UTF-8 is decoded as CP932.
 std::wstring AnsiToWide(const std::string& text);
-// Wide text to CP932 bytes; a character that has no CP932 form becomes "?".
+// Wide text to CP932 bytes; a character that has no CP932 form becomes "?". The characters that
+// AnsiToWide makes of the single bytes 0x80, 0xA0 and 0xFD to 0xFF become those bytes again.
 std::string EncodeCp932(const std::wstring& text);
 
 }  // namespace kv

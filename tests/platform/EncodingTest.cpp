@@ -89,6 +89,18 @@ TEST_F(PlatformEncoding, Cp932Encoder) {
     EXPECT_EQ(AnsiToWide(EncodeCp932(L"微小送り速度[mm/min]")), L"微小送り速度[mm/min]");
 }
 
+// Every byte that the decoder reads as one character alone goes back to that byte, the single
+// bytes outside the code page's table included.
+TEST_F(PlatformEncoding, Cp932SingleBytesRoundTrip) {
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::wstring text = AnsiToWide(byte);
+        if (text == L"\uFFFD") continue;  // a lead byte without its trail byte
+        EXPECT_EQ(EncodeCp932(text), byte) << std::hex << b;
+    }
+    EXPECT_EQ(EncodeCp932(L"A\uF8F0B\u0080\uF8F1\uF8F2\uF8F3"), "A\xA0" "B\x80\xFD\xFE\xFF");
+}
+
 TEST_F(PlatformEncoding, IndependentOfTheProcessLocale) {
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(AnsiToWide("\x83\x65"), L"テ");
