@@ -560,6 +560,21 @@ TEST_F(ViewCommandsTest, CheckDetailShowsTheFirstSelectedRowsDetailWithTheCaretA
     EXPECT_TRUE(seen);
 }
 
+// A Shift-JIS name whose bytes would pass for the end of a cut UTF-8 character titles the detail
+// window as its CP932 text.
+TEST_F(ViewCommandsTest, CheckDetailTitleShowsAShiftJisNameWhole) {
+    const std::string path = files->Write("d/\x8E\xE5\x8E\xB2.nc");
+    View().InsertFileItem(kv::FromNativePath(path));
+    Select({0});
+    wxString title;
+    answer = [&](const kv::ModalRequest& r) {
+        if (auto* dialog = dynamic_cast<CDialogProperty*>(r.dialog)) title = dialog->GetTitle();
+        return kv::ModalAnswer{wxID_CANCEL, {}};
+    };
+    Command(ID_CHECK_DETAIL);
+    EXPECT_EQ(title, wxString(L"主軸.nc"));
+}
+
 // Records the row menu when it opens and closes it again with Escape.
 class MenuWatcher : public wxEventFilter {
 public:
