@@ -102,7 +102,8 @@ bool IsBinaryFile(std::FILE* file, bool* stopped) {
 }
 
 void AppendDetailSection(std::wstring& detail, const PluginEntry& entry,
-                         const std::vector<uint32_t>& hits, const CKvNcCodePtrArray& program) {
+                         const std::vector<uint32_t>& hits, const CKvNcCodePtrArray& program,
+                         const std::vector<NcTextCut>& cuts) {
     detail += L"--";
     detail += entry.checkName;
     if (!entry.referenceName.empty()) {
@@ -124,7 +125,7 @@ void AppendDetailSection(std::wstring& detail, const PluginEntry& entry,
         detail += L" | ";
         // An index beyond the program (a faulty plug-in) names no block: its text stays empty.
         if (index < program.size() && program[index] && program[index]->text) {
-            detail += kv::AnsiToWide(program[index]->text);
+            detail += kv::AnsiToWide(program[index]->text, NcTextCutOf(cuts, index));
         }
         detail += L"\r\n";
     }
@@ -160,7 +161,8 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* lin
 
     // The reader opens the file by the path's own bytes: a name that is not UTF-8 keeps them in
     // the wide path, and a conversion to text would replace them.
-    const int read = ParseNcFile(kv::ToNativePath(path).c_str(), &program);
+    std::vector<NcTextCut> cuts;
+    const int read = ParseNcFile(kv::ToNativePath(path).c_str(), &program, &cuts);
     if (read == 0) return 0;
     if (read != 1) return Finish(item, kStatusParseFailed, -1, link);
 
@@ -180,7 +182,7 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* lin
         const PluginEntry& entry = params.pluginEntries[i];
         if (CallCheckNcCode(entry, &program, hits[i]) != 1) continue;
         answered[i] = true;
-        if (!hits[i].empty()) AppendDetailSection(detail, entry, hits[i], program);
+        if (!hits[i].empty()) AppendDetailSection(detail, entry, hits[i], program, cuts);
     }
     program.RemoveAll();
 

@@ -10,6 +10,7 @@
 #include "analysis/PluginHost.h"
 #include "analysis/ThreadControl.h"
 #include "model/KvNcCode.h"
+#include "model/NcReader.h"
 
 // Analyses the file folder/fileName of item with the settings and plug-ins of params and writes the
 // outcome into item (status last). 0: stopped while reading, item untouched; -1: the reader failed
@@ -30,6 +31,8 @@ bool IsBinaryFile(std::FILE* file, bool* stopped = nullptr);
 
 // Appends the detail section of one plug-in with hits to detail: the header "--name--" (with
 // " | 基準値名 : name = value" before the closing hyphens when the check has a reference value),
-// then one line "NNNNN | text" per hit. An index outside the program gets an empty text.
+// then one line "NNNNN | text" per hit. An index outside the program gets an empty text. cuts are
+// the reader's marks of the blocks whose texts lie at a cut line (ParseNcFile).
 void AppendDetailSection(std::wstring& detail, const PluginEntry& entry,
-                         const std::vector<uint32_t>& hits, const CKvNcCodePtrArray& program);
+                         const std::vector<uint32_t>& hits, const CKvNcCodePtrArray& program,
+                         const std::vector<NcTextCut>& cuts = {});

@@ -41,6 +41,7 @@ std::wstring FormatNumberField(double value, int significantDigits) {
 
 bool ParseNumberField(const std::wstring& text, double* value) {
     const std::wstring head = text.substr(0, kNumberFieldMaxChars);
+    if (ParseInfinityText(head, value)) return true;
     // The runtime's "%lf" takes hexadecimal forms, infinities and NaN as well: it is handed the
     // decimal number alone.
     const size_t length = DecimalNumberLength(head);

@@ -29,8 +29,9 @@ std::wstring FormatNumberField(double value, int significantDigits);
 
 // Reads a number field the way "%lf" scans it: leading blanks skipped, the longest leading decimal
 // number (kv::DecimalNumberLength) taken and anything after it ignored. Only the first 399
-// characters are looked at. False (value untouched) when the text does not begin with a number,
-// as "nan" and "inf" do not.
+// characters are looked at. The text that FormatNumberField shows for an infinity reads back as
+// that infinity (kv::ParseInfinityText). False (value untouched) when the text does not begin with
+// a number, as "nan" and "infinity" do not.
 bool ParseNumberField(const std::wstring& text, double* value);
 
 // A double narrowed to a float as a float field stores it; values beyond the float range become

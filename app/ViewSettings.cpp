@@ -1,5 +1,6 @@
 #include "app/ViewSettings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
@@ -38,8 +39,15 @@ size_t DecimalNumberLength(const std::wstring& text) {
     return i;
 }
 
+bool ParseInfinityText(const std::wstring& text, double* value) {
+    if (text != L"inf" && text != L"-inf") return false;
+    *value = text[0] == L'-' ? -HUGE_VAL : HUGE_VAL;
+    return true;
+}
+
 bool ParseSettingNumber(const std::wstring& text, double* value) {
     if (text.empty()) return false;
+    if (ParseInfinityText(text, value)) return true;
     // The runtime's conversion takes hexadecimal forms, infinities and NaN as well: it is handed
     // the decimal number alone.
     const size_t length = DecimalNumberLength(text);

@@ -21,9 +21,15 @@ std::wstring FormatSettingNumber(double value);
 // hexadecimal forms are the number 0 followed by other characters, "inf" and "nan" no number.
 size_t DecimalNumberLength(const std::wstring& text);
 
+// Reads back the text that the number formats write for an infinity ("%f" and "%g" both give
+// "inf" and "-inf"): true, with *value the infinity of that sign, when text is exactly one of the
+// two; false and *value untouched for any other text ("INF", " inf", "infinity").
+bool ParseInfinityText(const std::wstring& text, double* value);
+
 // Reads a number as the runtime's text-to-number conversion does: leading white space skipped, the
-// longest leading part that forms a decimal number taken, 0 when there is none. False, and *value
-// untouched, when the text is empty: the setting then keeps its value.
+// longest leading part that forms a decimal number taken, 0 when there is none. The text that
+// FormatSettingNumber writes for an infinity reads back as that infinity (ParseInfinityText).
+// False, and *value untouched, when the text is empty: the setting then keeps its value.
 bool ParseSettingNumber(const std::wstring& text, double* value);
 
 // The extensions as a file pattern list: each preceded by "*", joined by ";" ("*.nc;*.ncd"; an

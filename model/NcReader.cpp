@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -91,15 +92,24 @@ void ResolveArcs(const std::vector<PendingArc>& pending, float tolerance) {
     });
 }
 
+// Where a block's text lies in its piece: whether it begins at the piece's first byte, and whether
+// it runs to the piece's last byte (no NUL in it ends the text before).
+struct TextPlace {
+    bool atPieceStart = false;
+    bool toPieceEnd = false;
+};
+
 // Makes the block of one piece and advances the state. The piece is length bytes as the reader
 // hands it over: lineEnd is the offset of its first LF or CR (length when it has none, and a NUL
 // follows it then), and kNcTextPadding readable bytes follow it. Each block is made with its text
-// behind it, in the arena.
+// behind it, in the arena. *place tells where the block's text lies in the piece.
 std::unique_ptr<CKvNcCode> MakeBlock(const char* piece, size_t length, size_t lineEnd,
                                      ReaderState& s, const CKvNcCodePtrArray& program,
-                                     CKvNcBlockArena& arena, std::vector<PendingArc>& pending) {
+                                     CKvNcBlockArena& arena, std::vector<PendingArc>& pending,
+                                     TextPlace* place) {
     // The token runs from the first byte that is no line end up to the next line end (or NUL);
     // line ends in front of it stay in the piece's text. The word parser stops at the same byte.
+    *place = TextPlace();
     const char* token = piece;
     size_t tokenLength = lineEnd;
     if (lineEnd == 0) {
@@ -113,6 +123,8 @@ std::unique_ptr<CKvNcCode> MakeBlock(const char* piece, size_t length, size_t li
             ++tokenLength;
     }
     const size_t pieceLength = static_cast<size_t>(token - piece) + tokenLength;
+    place->atPieceStart = true;
+    place->toPieceEnd = pieceLength == length && !std::memchr(piece, '\0', length);
 
     NcPoint offset = {0.0f, 0.0f, 0.0f};
     uint32_t wordFlags = 0;
@@ -136,6 +148,7 @@ std::unique_ptr<CKvNcCode> MakeBlock(const char* piece, size_t length, size_t li
     } else {
         // A coordinate before any motion mode: a rapid move that takes no time, and G00 from here
         // on. Its text is the token alone.
+        place->atPieceStart = token == piece;
         s.modalFlags |= MODAL_G00;
         block.reset(CKvNcCodeLine::Create(token, tokenLength, s.modalFlags, wordFlags, 0.0f,
                                           s.position, &arena));
@@ -144,7 +157,17 @@ std::unique_ptr<CKvNcCode> MakeBlock(const char* piece, size_t length, size_t li
     return block;
 }
 
-int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
+// Adds edges to the cut marks of block, which is the last block marked or a later one.
+void MarkCut(std::vector<NcTextCut>& cuts, size_t block, unsigned edges) {
+    if (!cuts.empty() && cuts.back().block == block) {
+        cuts.back().edges |= edges;
+    } else {
+        cuts.push_back({block, edges});
+    }
+}
+
+int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program,
+               std::vector<NcTextCut>* cuts) {
     // Counted with the rule of the reads below, so the count is the number of blocks made. The
     // count of a large file takes long too, so it stops as the reading does.
     bool stopped = false;
@@ -164,6 +187,10 @@ int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
     std::vector<PendingArc> pending;
     pending.reserve(static_cast<size_t>(std::min(lineCount, kFirstArcListSize)));
     long long lineIndex = 0;
+    // The last piece filled the buffer before its line's LF, and the last block's text ran to the
+    // piece's end: a line goes on in the next piece unless that piece is the LF alone.
+    bool lineOpen = false;
+    bool lastTextToEnd = false;
     for (;;) {
         if (file.Eof()) break;
         if (ContinueCallback(CheckCount(lineIndex), CheckCount(lineCount)) == 0) return 0;
@@ -171,10 +198,18 @@ int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
         size_t length, lineEnd;
         const char* piece = file.NextPiece(kLineBufferSize, &length, &lineEnd);
         if (!piece) break;
+        TextPlace place;
         std::unique_ptr<CKvNcCode> block =
-            MakeBlock(piece, length, lineEnd, state, program, arena, pending);
+            MakeBlock(piece, length, lineEnd, state, program, arena, pending, &place);
+        if (cuts && lineOpen && piece[0] != '\n') {
+            const size_t index = program.size();
+            if (lastTextToEnd) MarkCut(*cuts, index - 1, kv::kTextCutAtEnd);
+            if (place.atPieceStart) MarkCut(*cuts, index, kv::kTextCutAtStart);
+        }
         program.push_back(block.get());
         block.release();
+        lineOpen = length == kLineBufferSize - 1 && piece[length - 1] != '\n';
+        lastTextToEnd = place.toPieceEnd;
     }
     ResolveArcs(pending, program.arcTolerance);
     return 1;
@@ -182,34 +217,48 @@ int ReadBlocks(kv::TextFileReader& file, CKvNcCodePtrArray& program) {
 
 }  // namespace
 
-int ReadNcProgram(kv::TextFileReader* file, CKvNcCodePtrArray* program) {
+unsigned NcTextCutOf(const std::vector<NcTextCut>& cuts, size_t block) {
+    const auto at = std::lower_bound(
+        cuts.begin(), cuts.end(), block,
+        [](const NcTextCut& cut, size_t index) { return cut.block < index; });
+    return at != cuts.end() && at->block == block ? at->edges : kv::kTextWhole;
+}
+
+int ReadNcProgram(kv::TextFileReader* file, CKvNcCodePtrArray* program,
+                  std::vector<NcTextCut>* cuts) {
+    if (cuts) cuts->clear();
     if (!program) return -1;
     program->RemoveAll();
     if (!file || !file->IsOpen()) return -1;
     int result;
     try {
-        result = ReadBlocks(*file, *program);
+        result = ReadBlocks(*file, *program, cuts);
     } catch (const std::bad_alloc&) {
         result = -1;
     } catch (const std::length_error&) {
         // An arc whose tessellation asks for more points than an array can hold.
         result = -1;
     }
-    if (result != 1) program->RemoveAll();
+    if (result != 1) {
+        program->RemoveAll();
+        if (cuts) cuts->clear();
+    }
     return result;
 }
 
-int ParseNcFile(const char* path, CKvNcCodePtrArray* program) {
+int ParseNcFile(const char* path, CKvNcCodePtrArray* program, std::vector<NcTextCut>* cuts) {
+    if (cuts) cuts->clear();
     if (!program) return -1;
     program->RemoveAll();
     if (!path) return -1;
     kv::TextFileReader file;
     if (!file.Open(path)) return -1;
-    const int result = ReadNcProgram(&file, program);
+    const int result = ReadNcProgram(&file, program, cuts);
     file.Close();
-    if (result != 1) {
+    if (result != 1 || program->empty()) {
         program->RemoveAll();
-        return result;
+        if (cuts) cuts->clear();
+        return result != 1 ? result : -1;
     }
-    return program->empty() ? -1 : 1;
+    return 1;
 }

@@ -123,6 +123,14 @@ wchar_t Cp932CompatibilityChar(unsigned char b) {
     }
 }
 
+// The byte that Cp932CompatibilityChar maps to w, or 0 when w is none of its characters.
+unsigned char Cp932CompatibilityByte(wchar_t w) {
+    for (const unsigned char b : {0x80, 0xA0, 0xFD, 0xFE, 0xFF}) {
+        if (Cp932CompatibilityChar(b) == w) return b;
+    }
+    return 0;
+}
+
 // Decodes the CP932 character of len bytes at s, or U+FFFD when it has no meaning.
 wchar_t DecodeCp932Char(const unsigned char* s, size_t len) {
     if (len == 1) {
@@ -140,39 +148,41 @@ wchar_t DecodeCp932Char(const unsigned char* s, size_t len) {
     return static_cast<wchar_t>(kReplacement);
 }
 
-// Whether s[from..to) is well-formed UTF-8 throughout.
-bool IsUtf8Run(const unsigned char* s, size_t from, size_t to) {
+// Decodes s[from..to) as UTF-8 into out. False, with out holding part of the text, when those
+// bytes are not well-formed UTF-8 throughout.
+bool AppendUtf8Text(const unsigned char* s, size_t from, size_t to, std::wstring& out) {
     for (size_t k = from; k < to;) {
+        if (s[k] < 0x80) {
+            out += static_cast<wchar_t>(s[k++]);
+            continue;
+        }
         char32_t cp;
         const size_t len = DecodeUtf8(s, to, k, &cp);
         if (len == 0) return false;
+        out += static_cast<wchar_t>(cp);
         k += len;
     }
     return true;
 }
 
-// A UTF-8 text cut into pieces (lines read in pieces of a fixed size) can start with the last
-// continuation bytes of a character and end with the first bytes of one. Finds such fragments at
-// the text's own edges around s[from..to): *head bytes at the start when from is 0, *tail bytes at
-// the end when to is n. True when what lies between is non-empty well-formed UTF-8.
-bool IsCutUtf8Run(const unsigned char* s, size_t n, size_t from, size_t to, size_t* head,
-                  size_t* tail) {
+// The fragments of a UTF-8 character that a cut may leave at the edges of s[0..n): *head bytes
+// (the continuation bytes, at most three, that open the text) when the text starts at a cut,
+// *tail bytes (a lead byte, no more than three bytes from the end, with too few continuation
+// bytes after it) when it ends at one.
+void FindCutFragments(const unsigned char* s, size_t n, unsigned cut, size_t* head, size_t* tail) {
     *head = *tail = 0;
-    if (from == 0) {
-        while (*head < 3 && from + *head < to && (s[from + *head] & 0xC0) == 0x80) ++*head;
+    if (cut & kTextCutAtStart) {
+        while (*head < 3 && *head < n && (s[*head] & 0xC0) == 0x80) ++*head;
     }
-    if (to == n) {
-        // The last lead byte, if no more than three bytes from the end, with too few after it.
-        for (size_t back = 1; back <= 3 && back <= to - from - *head; ++back) {
-            const unsigned char b = s[to - back];
+    if (cut & kTextCutAtEnd) {
+        for (size_t back = 1; back <= 3 && back <= n - *head; ++back) {
+            const unsigned char b = s[n - back];
             if ((b & 0xC0) == 0x80) continue;
-            const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+            const size_t need = b >= 0xF5 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
             if (need > back) *tail = back;
             break;
         }
     }
-    const size_t a = from + *head, b = to - *tail;
-    return a < b && (*head || *tail) && IsUtf8Run(s, a, b);
 }
 
 }  // namespace
@@ -195,41 +205,30 @@ std::string WideToAnsi(const std::wstring& text) {
     return out;
 }
 
-// Bytes below 0x80 are ASCII in both encodings. A run of bytes at or above 0x80 is taken as UTF-8
-// when the whole run is well-formed UTF-8 (fragments of a character cut at the text's edges become
-// U+FFFD); otherwise it is read as CP932 from its start, pair by pair (a trail byte may lie in the
-// ASCII range), until a character starts with an ASCII byte.
-std::wstring AnsiToWide(const std::string& text) {
+// One encoding for the whole text: UTF-8 when the text, less the fragments at its cut edges, is
+// well-formed UTF-8 (each fragment becomes one U+FFFD); otherwise CP932 from its first byte, pair
+// by pair (a trail byte may lie in the ASCII range), whatever parts of it would pass for UTF-8.
+std::wstring AnsiToWide(const std::string& text, unsigned cut) {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     std::wstring out;
     out.reserve(n);
-    size_t i = 0;
-    while (i < n) {
+    size_t head, tail;
+    FindCutFragments(s, n, cut, &head, &tail);
+    if (head) out += static_cast<wchar_t>(kReplacement);
+    if (AppendUtf8Text(s, head, n - tail, out)) {
+        if (tail) out += static_cast<wchar_t>(kReplacement);
+        return out;
+    }
+    out.clear();
+    for (size_t i = 0; i < n;) {
         if (s[i] < 0x80) {
             out += static_cast<wchar_t>(s[i++]);
             continue;
         }
-        size_t end = i;
-        while (end < n && s[end] >= 0x80) ++end;
-        size_t head = 0, tail = 0;
-        if (IsUtf8Run(s, i, end) || IsCutUtf8Run(s, n, i, end, &head, &tail)) {
-            if (head) out += static_cast<wchar_t>(kReplacement);
-            i += head;
-            while (i < end - tail) {
-                char32_t cp = 0;
-                i += DecodeUtf8(s, end, i, &cp);
-                out += static_cast<wchar_t>(cp);
-            }
-            if (tail) out += static_cast<wchar_t>(kReplacement);
-            i = end;
-            continue;
-        }
-        while (i < n && s[i] >= 0x80) {
-            const size_t len = Cp932CharLength(s, n, i);
-            out += DecodeCp932Char(s + i, len);
-            i += len;
-        }
+        const size_t len = Cp932CharLength(s, n, i);
+        out += DecodeCp932Char(s + i, len);
+        i += len;
     }
     return out;
 }
@@ -241,6 +240,11 @@ std::string EncodeCp932(const std::wstring& text) {
     for (wchar_t w : text) {
         if (static_cast<char32_t>(w) < 0x80) {
             out += static_cast<char>(w);
+            continue;
+        }
+        // The code page's table has no entry for these; they go back to the byte they came from.
+        if (const unsigned char single = Cp932CompatibilityByte(w)) {
+            out += static_cast<char>(single);
             continue;
         }
         char bytes[8];

@@ -170,7 +170,21 @@ std::wstring FromNativePath(const std::string& path) {
 
 std::wstring PathForDisplay(const std::wstring& path) {
     if (std::none_of(path.begin(), path.end(), IsEscapedByte)) return path;
-    return AnsiToWide(ToNativePath(path));
+    // Each name of the path is a text of its own: a Shift-JIS name copied into a UTF-8 folder
+    // keeps the folder's names as they are.
+    std::wstring shown;
+    shown.reserve(path.size());
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find(L'/', start);
+        if (end == std::wstring::npos) end = path.size();
+        const std::wstring name = path.substr(start, end - start);
+        shown += std::any_of(name.begin(), name.end(), IsEscapedByte)
+                     ? AnsiToWide(ToNativePath(name))
+                     : name;
+        if (end < path.size()) shown += L'/';
+        start = end + 1;
+    }
+    return shown;
 }
 
 }  // namespace kv

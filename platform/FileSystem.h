@@ -46,8 +46,9 @@ std::string ToNativePath(const std::wstring& path);
 std::wstring FromNativePath(const std::string& path);
 
 // A path as the user reads it: a name whose bytes are not UTF-8 (such as a Shift-JIS name copied
-// from a Windows share) shows those bytes decoded as CP932, the way other texts from Windows are
-// read. Only for showing: the path itself keeps its bytes.
+// from a Windows share) shows those bytes decoded as CP932 throughout, the way other texts from
+// Windows are read; every other name of the path stays as it is. Only for showing: the path itself
+// keeps its bytes.
 std::wstring PathForDisplay(const std::wstring& path);
 
 }  // namespace kv

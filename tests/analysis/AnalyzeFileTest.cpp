@@ -172,6 +172,30 @@ TEST_F(AnalyzeFileTest, DetailTextHasOneSectionPerPluginWithHits) {
     EXPECT_EQ(item.detail, expected);
 }
 
+// Each block's text is one encoding, UTF-8 or CP932; only where the reader cut a long line may a
+// UTF-8 character be cut in two, and each of its parts shows as U+FFFD.
+TEST_F(AnalyzeFileTest, DetailTextsAreReadOneEncodingPerBlock) {
+    UsePlugins({"FlagShort"});
+    const std::string head = "G01 X1. F100 (A)";
+    const std::string cutLine = head + std::string(257 - head.size(), ' ');
+    const std::string fullLine = "(A)" + std::string(254, ' ');
+    folder.Write("t.nc",
+                 cutLine + "\xE5\x8A\xA0\xE5\xB7\xA5(A)\n"  // 加工, cut after two bytes of 加
+                 "G00 X0. ;\xC3\xBD\xC4 (A)\n"             // ﾃｽﾄ in CP932
+                 "(\xC3\xBD (A) \x89\xC1)\n"               // ﾃｽ (valid UTF-8 alone) and 加 in CP932
+                 + fullLine + "\xE5\x8A\n");               // 259 bytes and its LF: not cut, CP932
+    AnalyzeItem item = Item("t.nc");
+    ASSERT_EQ(AnalyzeFile(params, &item), 1);
+    const std::wstring expected =
+        L"--微小長さ直線 | 基準値名 : 微小長さ =    0.0010--\r\n"
+        L"00001 | " + std::wstring(cutLine.begin(), cutLine.end()) + L"\uFFFD\r\n"
+        L"00002 | \uFFFD工(A)\r\n"
+        L"00003 | G00 X0. ;ﾃｽﾄ (A)\r\n"
+        L"00004 | (ﾃｽ (A) 加)\r\n"
+        L"00005 | " + std::wstring(fullLine.begin(), fullLine.end()) + L"蜉\r\n";
+    EXPECT_EQ(item.detail, expected);
+}
+
 TEST_F(AnalyzeFileTest, PluginWithoutHitsAddsNoSection) {
     UsePlugins({"FlagShort", "FlagCircle"});
     folder.Write("b.nc", "G01 X1. F100 (B)\nX2.\n");

@@ -3,7 +3,9 @@
 #include "app/DialogOption.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -261,7 +263,26 @@ TEST_P(NonDecimalNumberTest, PromptsAndStoresNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogOption, NonDecimalNumberTest,
-                         testing::Values("nan", "-nan", " NAN(12)", "inf", "-Infinity"));
+                         testing::Values("nan", "-nan", " NAN(12)", "INF", "+inf", "infinity",
+                                         "-Infinity"));
+
+// A field shows an infinity as "inf" or "-inf" (a value typed beyond the float range becomes one),
+// and OK reads that text back as the same value: no prompt, no change.
+TEST_F(DialogOptionTest, InfinityShownReadsBackOnOk) {
+    const float inf = std::numeric_limits<float>::infinity();
+    settings.rapidFeedrate = inf;
+    settings.startPoint.x = -inf;
+    RunOptions([](CDialogOption& dialog) {
+        wxWindow* page = dialog.m_pageNcCodeSetting;
+        EXPECT_EQ(Control<wxTextCtrl>(page, "IDC_RAPID_FEEDRATE")->GetValue(), "inf");
+        EXPECT_EQ(Control<wxTextCtrl>(page, "IDC_START_POINT_X")->GetValue(), "-inf");
+        Press(&dialog, wxID_OK);
+    });
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(settings.rapidFeedrate, inf);
+    EXPECT_EQ(settings.startPoint.x, -inf);
+}
 
 TEST_F(DialogOptionTest, EmptyNumberFieldPromptsToo) {
     RunOptions([](CDialogOption& dialog) {
@@ -597,7 +618,22 @@ TEST_P(ReferenceNonDecimalTest, PromptsAndStaysOpen) {
     EXPECT_EQ(changed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogOption, ReferenceNonDecimalTest, testing::Values("nan", "-inf"));
+INSTANTIATE_TEST_SUITE_P(DialogOption, ReferenceNonDecimalTest,
+                         testing::Values("nan", "-INF", " inf", "Infinity"));
+
+TEST_F(CheckPageTest, ConfirmingAnInfiniteValueKeepsIt) {
+    settings.plugins[3].referenceValue = -HUGE_VAL;
+    RunOptions(
+        [](CDialogOption& dialog) {
+            DoubleClick(dialog.m_pageNcCodeCheck, 3);
+            Press(&dialog, wxID_OK);
+        },
+        TypeIntoReferenceDialog("", wxID_OK));
+    EXPECT_EQ(shownValue, "-inf");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(settings.plugins[3].referenceValue, -HUGE_VAL);
+    EXPECT_EQ(changed, 0);
+}
 
 TEST_F(CheckPageTest, ReferenceDialogPromptsForANumberAndStaysOpen) {
     RunOptions(

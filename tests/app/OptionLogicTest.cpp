@@ -90,7 +90,8 @@ TEST(NumberField, ReadsTheLeadingNumber) {
 
 TEST(NumberField, RefusesTextWithoutNumber) {
     for (const wchar_t* text : {L"", L"   ", L"abc", L"x1", L"-", L".", L"nan", L"-nan", L"NaN(1)",
-                                L"inf", L" -INF", L"infinity", L"e5", L".e5"}) {
+                                L" -INF", L"INF", L"+inf", L" inf", L"inf ", L"infinity",
+                                L"-infinity", L"e5", L".e5"}) {
         double value = 7;
         EXPECT_FALSE(kv::ParseNumberField(text, &value)) << text;
         EXPECT_EQ(value, 7.0);
@@ -102,6 +103,22 @@ TEST(NumberField, ReadsOnlyThe399FirstCharacters) {
     ASSERT_TRUE(kv::ParseNumberField(std::wstring(398, L' ') + L"12", &value));
     EXPECT_EQ(value, 1.0);
     EXPECT_FALSE(kv::ParseNumberField(std::wstring(399, L' ') + L"1", &value));
+}
+
+// What a field shows for an infinity is exactly what it reads back as that infinity.
+TEST(NumberField, InfinityReadsBackAsShown) {
+    for (const double value : {HUGE_VAL, -HUGE_VAL}) {
+        for (const int digits : {kv::kFloatFieldDigits, kv::kDoubleFieldDigits}) {
+            const std::wstring shown = kv::FormatNumberField(value, digits);
+            EXPECT_EQ(shown, value > 0 ? L"inf" : L"-inf");
+            double back = 0;
+            ASSERT_TRUE(kv::ParseNumberField(shown, &back)) << shown;
+            EXPECT_EQ(back, value);
+        }
+    }
+    double typed = 0;
+    ASSERT_TRUE(kv::ParseNumberField(L"1e400", &typed));
+    EXPECT_EQ(kv::FormatNumberField(typed, kv::kDoubleFieldDigits), L"inf");
 }
 
 TEST(NumberField, DefaultsReadBackAsTheSameFloat) {

@@ -560,6 +560,21 @@ TEST_F(ViewCommandsTest, CheckDetailShowsTheFirstSelectedRowsDetailWithTheCaretA
     EXPECT_TRUE(seen);
 }
 
+// A Shift-JIS name whose bytes would pass for the end of a cut UTF-8 character titles the detail
+// window as its CP932 text.
+TEST_F(ViewCommandsTest, CheckDetailTitleShowsAShiftJisNameWhole) {
+    const std::string path = files->Write("d/\x8E\xE5\x8E\xB2.nc");
+    View().InsertFileItem(kv::FromNativePath(path));
+    Select({0});
+    wxString title;
+    answer = [&](const kv::ModalRequest& r) {
+        if (auto* dialog = dynamic_cast<CDialogProperty*>(r.dialog)) title = dialog->GetTitle();
+        return kv::ModalAnswer{wxID_CANCEL, {}};
+    };
+    Command(ID_CHECK_DETAIL);
+    EXPECT_EQ(title, wxString(L"主軸.nc"));
+}
+
 // Records the row menu when it opens and closes it again with Escape.
 class MenuWatcher : public wxEventFilter {
 public:
@@ -637,6 +652,34 @@ TEST_F(ViewCommandsTest, CsvRowsShowTheCellsOfWaitingRows) {
     const std::string row = "\"" + kv::ToNativePath(files->Path(L"d")) +
                             "\",\"a.nc\",\"\x89\xf0\x90\xcd\x91\xd2\x82\xbf\",";
     EXPECT_NE(bytes.find("\r\n" + row), std::string::npos) << bytes;
+}
+
+// Names read from the disk in CP932 show as their text and go into the CSV as their own bytes:
+// single bytes outside the code page's table, and names whose bytes would pass for UTF-8 or for a
+// cut UTF-8 character.
+TEST_F(ViewCommandsTest, CsvRowsHoldTheBytesOfShiftJisNames) {
+    struct Name { std::string folder, file; std::wstring shownFolder, shownFile; };
+    const Name names[] = {
+        {"d", "A\xA0" "B.nc", L"d", L"A\uF8F0B.nc"},
+        {"d", "\x8E\xE5\x8E\xB2.nc", L"d", L"主軸.nc"},
+        {"d", "\xC3\xBD\xC4.nc", L"d", L"ﾃｽﾄ.nc"},
+        {"\xC3\xBD\xC4", "\x95\xE2\x90\xB3.nc", L"ﾃｽﾄ", L"補正.nc"},
+    };
+    for (const Name& name : names) {
+        const std::string path = files->Write(name.folder + "/" + name.file);
+        ASSERT_GE(View().InsertFileItem(kv::FromNativePath(path)), 0) << path;
+    }
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(View().OnGetDispInfo(row, 0), files->Path(names[row].shownFolder)) << row;
+        EXPECT_EQ(View().OnGetDispInfo(row, 1), names[row].shownFile) << row;
+    }
+    const std::wstring csv = files->Path(L"names.csv");
+    ASSERT_EQ(View().WriteCsv(csv), 1);
+    const std::string bytes = kvtest::ReadFileBytes(csv);
+    for (const Name& name : names) {
+        const std::string row = "\r\n\"" + files->Path(name.folder) + "\",\"" + name.file + "\",";
+        EXPECT_NE(bytes.find(row), std::string::npos) << name.file;
+    }
 }
 
 TEST_F(ViewCommandsTest, CsvThatCannotBeWrittenTellsTheUserAndKeepsTheFolder) {

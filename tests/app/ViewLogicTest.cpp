@@ -472,6 +472,17 @@ TEST_F(ViewLogicTest, NumbersAreWrittenWithSixDecimals) {
     EXPECT_EQ(kv::FormatSettingNumber(0.001f), L"0.001000");
     EXPECT_EQ(kv::FormatSettingNumber(0.0000004f), L"0.000000");
     EXPECT_EQ(kv::FormatSettingNumber(-2.5), L"-2.500000");
+    EXPECT_EQ(kv::FormatSettingNumber(HUGE_VALF), L"inf");
+    EXPECT_EQ(kv::FormatSettingNumber(-HUGE_VAL), L"-inf");
+}
+
+// What the settings file is given for a value reads back as that value.
+TEST_F(ViewLogicTest, WrittenNumbersReadBackAsTheSameValue) {
+    for (const double value : {HUGE_VAL, -HUGE_VAL, 16000.0, -2.5, 0.0}) {
+        double back = 7.0;
+        ASSERT_TRUE(kv::ParseSettingNumber(kv::FormatSettingNumber(value), &back)) << value;
+        EXPECT_EQ(back, value);
+    }
 }
 
 TEST_F(ViewLogicTest, NumberReadRules) {
@@ -479,7 +490,9 @@ TEST_F(ViewLogicTest, NumberReadRules) {
     for (const Case& c : {Case{L"", false, 7.0}, Case{L"abc", true, 0.0},
                           Case{L"  12.5mm", true, 12.5}, Case{L"-3", true, -3.0},
                           Case{L"1e3", true, 1000.0}, Case{L"0.000000", true, 0.0},
-                          Case{L"nan", true, 0.0}, Case{L"-inf", true, 0.0},
+                          Case{L"nan", true, 0.0}, Case{L"inf", true, HUGE_VAL},
+                          Case{L"-inf", true, -HUGE_VAL}, Case{L"INF", true, 0.0},
+                          Case{L"+inf", true, 0.0}, Case{L"-infinity", true, 0.0},
                           Case{L"Infinity", true, 0.0}, Case{L"0x10", true, 0.0},
                           Case{L"1e39", true, 1e39}, Case{L" -2.5e1x", true, -25.0}}) {
         double value = 7.0;

@@ -17,6 +17,7 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include "app/DialogOption.h"
 #include "app/KavrelDoc.h"
 #include "app/KavrelView.h"
 #include "app/MainFrame.h"
@@ -165,13 +166,13 @@ TEST_F(ViewWindowTest, FirstRunShowsTheDefaultColumnsAndWritesEveryKey) {
     EXPECT_EQ(lf.find("360度円弧_"), std::string::npos);
 }
 
-// Numbers in the settings file are decimal only: an infinity, a NaN or a hexadecimal form reads
-// as 0 (no number, or the 0 in front of the "x"), while a decimal number too large for a float
-// still becomes an infinity.
+// Numbers in the settings file are decimal only: an infinity typed in another form than the one
+// the file is given, a NaN or a hexadecimal form reads as 0 (no number, or the 0 in front of the
+// "x"), while a decimal number too large for a float still becomes an infinity.
 TEST_F(ViewWindowTest, SettingsNumbersAreDecimalOnly) {
     m_folder.Write(L"Kavrel.ini",
                    "[Settings]\n"
-                   "MachiningStartPoint[0]=inf\n"
+                   "MachiningStartPoint[0]=INF\n"
                    "MachiningStartPoint[1]=-nan\n"
                    "MachiningStartPoint[2]=1e39\n"
                    "RapidFeedrate=nan\n"
@@ -193,6 +194,56 @@ TEST_F(ViewWindowTest, SettingsNumbersAreDecimalOnly) {
         EXPECT_FALSE(std::signbit(plugin.referenceValue));
     }
     EXPECT_TRUE(found);
+}
+
+// Values beyond the range, stored as infinities, come back as infinities at every later start and
+// through the options dialog: what the settings file and the fields are given reads back.
+TEST_F(ViewWindowTest, InfiniteSettingsKeepThroughStartsAndTheOptions) {
+    m_folder.Write(L"Kavrel.ini",
+                   "[Settings]\n"
+                   "RapidFeedrate=1e39\n"
+                   "MachiningStartPoint[0]=-1e39\n"
+                   "最大Z違反_最大Z=1e400\n");
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto maxZ = [this]() {
+        for (const PluginEntry& plugin : m_view->m_pluginEntries)
+            if (plugin.checkName == L"最大Z違反") return plugin.referenceValue;
+        ADD_FAILURE() << "no 最大Z違反 plug-in";
+        return 0.0;
+    };
+    for (int start = 1; start <= 2; ++start) {
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(m_view->RapidFeedrate, inf) << start;
+        EXPECT_EQ(m_view->MachiningStartPoint.x, -inf) << start;
+        EXPECT_EQ(maxZ(), HUGE_VAL) << start;
+        Close();
+        const std::string text = kvtest::ReadFileBytes(m_settings);
+        EXPECT_NE(text.find("RapidFeedrate=inf"), std::string::npos) << start;
+        EXPECT_NE(text.find("MachiningStartPoint[0]=-inf"), std::string::npos) << start;
+    }
+
+    ASSERT_TRUE(Open());
+    std::vector<wxString> messages;
+    bool changed = true;
+    kv::SetModalHandler([&](const kv::ModalRequest& request) {
+        auto* dialog = dynamic_cast<CDialogOption*>(request.dialog);
+        if (!dialog) {
+            messages.push_back(request.text);
+            return kv::ModalAnswer{};
+        }
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        ok.SetEventObject(dialog->FindWindow(wxID_OK));
+        dialog->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
+        changed = dialog->m_bAnalysisSettingsChanged;
+        return kv::ModalAnswer{wxID_OK, {}};
+    });
+    wxCommandEvent options(wxEVT_MENU, ID_OPTIONS);
+    m_view->ProcessEvent(options);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(m_view->RapidFeedrate, inf);
+    EXPECT_EQ(m_view->MachiningStartPoint.x, -inf);
+    EXPECT_EQ(maxZ(), HUGE_VAL);
 }
 
 TEST_F(ViewWindowTest, SettingsReadRules) {

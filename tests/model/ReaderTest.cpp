@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,69 @@ TEST_P(ReadTest, Blocks) {
 
 INSTANTIATE_TEST_SUITE_P(Reader, ReadTest, testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- where the reader cuts a line --------------------------------------------------------------
+
+struct CutCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<size_t, unsigned>> cuts;  // block, edges
+};
+
+const std::string k259(259, ' ');
+constexpr unsigned kAtStart = kv::kTextCutAtStart;
+constexpr unsigned kAtEnd = kv::kTextCutAtEnd;
+
+const CutCase kCutCases[] = {
+    {"ShortLinesAreNotCut", "G01 X1. F100\nX2.", {}},
+    {"FullPieceFollowedByItsLfIsNotCut", k259 + "\nX1.\n", {}},
+    {"FullPieceFollowedByCrLfIsNotCut", k259 + "\r\nX1.\n", {}},
+    {"FullPieceAtTheFileEndIsNotCut", k259, {}},
+    {"FullPieceBeforeCtrlZIsNotCut", k259 + "\x1aX1.\n", {}},
+    {"LongLineIsCutBetweenItsPieces", k259 + "X1.\nX2.\n", {{0, kAtEnd}, {1, kAtStart}}},
+    {"MiddlePieceIsCutAtBothEdges", k259 + k259 + "X1.\n",
+     {{0, kAtEnd}, {1, kAtStart | kAtEnd}, {2, kAtStart}}},
+    {"LoneCrAfterAFullPieceContinuesTheLine", "G01 F100\n" + k259 + "\rX1.\n",
+     {{1, kAtEnd}, {2, kAtStart}}},
+    // Before any motion mode the text is the word alone, which starts after the CR, not at the cut.
+    {"TokenAloneAfterACrIsNotAtTheCut", k259 + "\rX1.\n", {{0, kAtEnd}}},
+    {"CrInAFullPieceEndsItsTextBeforeTheCut",
+     std::string(100, ' ') + "\r" + std::string(158, ' ') + "X1.\n", {{1, kAtStart}}},
+    {"NulInAFullPieceEndsItsTextBeforeTheCut",
+     std::string(100, ' ') + std::string(1, '\0') + std::string(158, ' ') + "X1.\n",
+     {{1, kAtStart}}},
+};
+
+class CutTest : public testing::TestWithParam<CutCase> {};
+
+TEST_P(CutTest, MarksTheBlocksAtACut) {
+    TempNcFile file(GetParam().bytes);
+    CKvNcCodePtrArray program;
+    std::vector<NcTextCut> cuts = {{7, kAtEnd}};
+    ASSERT_EQ(ParseNcFile(file.path(), &program, &cuts), 1);
+    std::vector<std::pair<size_t, unsigned>> marked;
+    for (const NcTextCut& cut : cuts) marked.emplace_back(cut.block, cut.edges);
+    EXPECT_EQ(marked, GetParam().cuts);
+    for (size_t i = 0; i < program.size(); ++i) {
+        unsigned expected = kv::kTextWhole;
+        for (const auto& cut : GetParam().cuts)
+            if (cut.first == i) expected = cut.second;
+        EXPECT_EQ(NcTextCutOf(cuts, i), expected) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, CutTest, testing::ValuesIn(kCutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReaderTest, FailedReadMarksNoCut) {
+    CKvNcCodePtrArray program;
+    std::vector<NcTextCut> cuts = {{0, kAtEnd}};
+    EXPECT_EQ(ParseNcFile("/nonexistent/file.nc", &program, &cuts), -1);
+    EXPECT_TRUE(cuts.empty());
+    cuts = {{0, kAtEnd}};
+    EXPECT_EQ(ParseNcFile(TempNcFile("").path(), &program, &cuts), -1);
+    EXPECT_TRUE(cuts.empty());
+}
 
 TEST(ReaderTest, LineEndsReadTheSame) {
     const std::string lines[] = {"G90 G00 X0. Y0. Z5.", "G01 Z-1. F200", "G02 X10. I5.",

@@ -48,7 +48,18 @@ const DecodeCase kDecodeCases[] = {
     {"ShiftJisHalfWidthKana", "\xB1\xB2", L"ｱｲ"},
     // E0 A0 82 would be a valid UTF-8 sequence; the run as a whole is not, so it is Shift-JIS.
     {"ShiftJisThatStartsLikeUtf8", "\xE0\xA0\x82\xA0", L"燿あ"},
-    {"Utf8AndShiftJisInOneLine", "\xE5\x8A\xA0 \x8D\x48", L"加 工"},
+    // One encoding per text: a UTF-8 character beside Shift-JIS is read as Shift-JIS too.
+    {"Utf8AndShiftJisInOneTextIsShiftJis", "\xE5\x8A\xA0 \x8D\x48", L"蜉\uF8F0 工"},
+    {"Utf8LikeRunInShiftJisIsShiftJis", "G00 X0. ;\xC3\xBD\xC4", L"G00 X0. ;ﾃｽﾄ"},
+    // Shift-JIS words that open with a continuation byte and go on as valid UTF-8: a text is never
+    // taken for a cut one unless the reader cut it.
+    {"ShiftJisSpindle", "\x8E\xE5\x8E\xB2.nc", L"主軸.nc"},
+    {"ShiftJisCompensation", "\x95\xE2\x90\xB3", L"補正"},
+    {"ShiftJisLast", "\x8D\xC5\x8F\x49", L"最終"},
+    {"ShiftJisTemporary", "\x88\xEA\x8E\x9E", L"一時"},
+    {"ShiftJisContour", "\x97\xD6\x8A\x73", L"輪郭"},
+    {"ShiftJisHalfWidthThatEndsLikeACutLead", "\xC3\xBD\xC4", L"ﾃｽﾄ"},
+    {"ContinuationBytesAloneAreShiftJis", "\xB1\xB2 X1.", L"ｱｲ X1."},
     {"OverlongUtf8ReadAsShiftJis", "\xC0\xAF", L"ﾀｯ"},
     {"LeadByteAtTheEnd", "a\x83", std::wstring(L"a\uFFFD")},
     {"LeadByteBeforeAscii", "\x83 b", std::wstring(L"\uFFFD b")},
@@ -74,11 +85,55 @@ INSTANTIATE_TEST_SUITE_P(PlatformEncoding, PlatformEncodingDecode, testing::Valu
 TEST_F(PlatformEncoding, Utf8CutInsideACharacterKeepsTheRest) {
     const std::string text = WideToAnsi(L"加工時間");
     for (size_t cut = 1; cut < 3; ++cut) {
-        EXPECT_EQ(AnsiToWide(text.substr(0, text.size() - cut)), L"加工時\uFFFD") << cut;
-        EXPECT_EQ(AnsiToWide(text.substr(cut)), L"\uFFFD工時間") << cut;
-        EXPECT_EQ(AnsiToWide(text.substr(cut) + " x"), L"\uFFFD工時間 x") << cut;
+        const std::string end = text.substr(0, text.size() - cut), start = text.substr(cut);
+        EXPECT_EQ(AnsiToWide(end, kv::kTextCutAtEnd), L"加工時\uFFFD") << cut;
+        EXPECT_EQ(AnsiToWide(start, kv::kTextCutAtStart), L"\uFFFD工時間") << cut;
+        EXPECT_EQ(AnsiToWide(start + " x", kv::kTextCutAtStart), L"\uFFFD工時間 x") << cut;
+        EXPECT_EQ(AnsiToWide(start.substr(0, start.size() - cut),
+                             kv::kTextCutAtStart | kv::kTextCutAtEnd),
+                  L"\uFFFD工時\uFFFD")
+            << cut;
+        // An edge that was not cut holds no fragment: such a text is no UTF-8, so it is CP932.
+        EXPECT_EQ(AnsiToWide(end, kv::kTextCutAtStart).find(L"加工"), std::wstring::npos) << cut;
+        EXPECT_EQ(AnsiToWide(start, kv::kTextCutAtEnd).find(L"工時"), std::wstring::npos) << cut;
     }
 }
+
+struct CutCase {
+    const char* name;
+    std::string bytes;
+    unsigned cut;
+    std::wstring text;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+const CutCase kCutCases[] = {
+    // The fragments count only where the rest of the text is UTF-8.
+    {"ShiftJisPieceCutAtItsStart", "\x8E\xE5\x8E\xB2\x95\xE2\x90\xB3", kv::kTextCutAtStart,
+     L"主軸補正"},
+    {"ShiftJisPieceCutAtItsEnd", "X\xC3\xBD\xC4", kv::kTextCutAtEnd, L"Xý\uFFFD"},
+    {"ShiftJisPieceCutAtItsEndWithShiftJisBefore", "\x83\x65\xC3\xBD\xC4", kv::kTextCutAtEnd,
+     L"テﾃｽﾄ"},
+    {"FourContinuationBytesAreNoFragment", "\x80\x80\x80\x80" "a", kv::kTextCutAtStart,
+     L"\u0080\u0080\u0080\u0080" "a"},
+    {"CompleteCharacterAtACutEndIsKept", "a\xE5\x8A\xA0", kv::kTextCutAtEnd, L"a加"},
+    {"ByteThatLeadsNothingIsNoFragment", "a\xF8", kv::kTextCutAtEnd, L"a\uFFFD"},
+    {"PieceOfOnlyAFragment", "\xA0\x82", kv::kTextCutAtStart, L"\uFFFD"},
+    {"AsciiPieceCutAtBothEnds", "X1. Y2.", kv::kTextCutAtStart | kv::kTextCutAtEnd, L"X1. Y2."},
+};
+
+class PlatformEncodingCut : public testing::TestWithParam<CutCase> {
+protected:
+    void SetUp() override { std::setlocale(LC_ALL, "C.UTF-8"); }
+};
+
+TEST_P(PlatformEncodingCut, AnsiToWide) {
+    EXPECT_EQ(AnsiToWide(GetParam().bytes, GetParam().cut), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlatformEncoding, PlatformEncodingCut, testing::ValuesIn(kCutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlatformEncoding, Cp932Encoder) {
     EXPECT_EQ(EncodeCp932(L"テスト加工あ"), "\x83\x65\x83\x58\x83\x67\x89\xC1\x8D\x48\x82\xA0");
@@ -87,6 +142,18 @@ TEST_F(PlatformEncoding, Cp932Encoder) {
     EXPECT_EQ(EncodeCp932(L"x\U0001F600y"), "x?y");
     EXPECT_EQ(EncodeCp932(L"\u00E9\u4E02"), "??");  // no CP932 form
     EXPECT_EQ(AnsiToWide(EncodeCp932(L"微小送り速度[mm/min]")), L"微小送り速度[mm/min]");
+}
+
+// Every byte that the decoder reads as one character alone goes back to that byte, the single
+// bytes outside the code page's table included.
+TEST_F(PlatformEncoding, Cp932SingleBytesRoundTrip) {
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::wstring text = AnsiToWide(byte);
+        if (text == L"\uFFFD") continue;  // a lead byte without its trail byte
+        EXPECT_EQ(EncodeCp932(text), byte) << std::hex << b;
+    }
+    EXPECT_EQ(EncodeCp932(L"A\uF8F0B\u0080\uF8F1\uF8F2\uF8F3"), "A\xA0" "B\x80\xFD\xFE\xFF");
 }
 
 TEST_F(PlatformEncoding, IndependentOfTheProcessLocale) {

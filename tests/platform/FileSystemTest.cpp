@@ -158,6 +158,25 @@ TEST(PlatformFileSystem, PathForDisplayDecodesEscapedBytesAsCp932) {
     EXPECT_EQ(PathForDisplay(L""), L"");
 }
 
+// Each name is one text, never a cut one: Shift-JIS names that hold bytes which would pass for
+// UTF-8 (or for a UTF-8 character cut at the name's edge) show whole, and the UTF-8 names beside
+// them stay UTF-8.
+TEST(PlatformFileSystem, PathForDisplayReadsEachNameInOneEncoding) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    struct Case { std::string native; std::wstring shown; };
+    for (const Case& c : {
+             Case{"/data/\x8E\xE5\x8E\xB2.nc", L"/data/主軸.nc"},
+             Case{"/\xC3\xBD\xC4/a.nc", L"/ﾃｽﾄ/a.nc"},
+             Case{"/\xC3\xBD\xC4/\xC3\xBD\xC4.nc", L"/ﾃｽﾄ/ﾃｽﾄ.nc"},
+             Case{"/\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/\x95\xE2\x90\xB3.nc", L"/データ/補正.nc"},
+             Case{"/\xE3\x83\x87/\x88\xEA\x8E\x9E/\x97\xD6\x8A\x73 \x8D\xC5\x8F\x49.nc",
+                  L"/デ/一時/輪郭 最終.nc"},
+             Case{"A\xA0" "B.nc", L"A\uF8F0B.nc"},
+         }) {
+        EXPECT_EQ(PathForDisplay(FromNativePath(c.native)), c.shown) << c.native;
+    }
+}
+
 // A name that is not UTF-8 (Shift-JIS bytes) comes back to the same bytes, so it can be opened.
 TEST_F(PlatformFileSystemDir, NonUtf8NameRoundTrips) {
     const std::string raw = "\x83\x65\x83\x58\x83\x67.nc";
