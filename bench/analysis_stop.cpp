@@ -116,7 +116,7 @@ int main() {
         const std::string path = file.string();
         const auto start = Clock::now();
         std::FILE* f = std::fopen(path.c_str(), "rb");
-        IsBinaryFile(f);
+        IsBinaryFile(fileno(f));
         std::fclose(f);
         CKvNcCodePtrArray program;
         const int read = ParseNcFile(path.c_str(), &program);
@@ -131,7 +131,7 @@ int main() {
         const std::string path = large.string();
         const auto start = Clock::now();
         std::FILE* f = std::fopen(path.c_str(), "rb");
-        IsBinaryFile(f);
+        IsBinaryFile(fileno(f));
         std::fclose(f);
         kv::TextFileReader reader;
         reader.Open(path.c_str());

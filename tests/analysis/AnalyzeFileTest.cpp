@@ -11,6 +11,7 @@
 
 #include "analysis/AnalyzeFile.h"
 #include "model/StopSignal.h"
+#include "platform/Encoding.h"
 #include "tests/analysis/AnalysisTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ThreadReads.h"
@@ -169,7 +170,7 @@ TEST_F(AnalyzeFileTest, DetailTextHasOneSectionPerPluginWithHits) {
         L"00040 | " + std::wstring(l40.begin(), l40.end()) + L"\r\n"
         L"--360度円弧--\r\n"
         L"00007 | " + std::wstring(l7.begin(), l7.end()) + L"\r\n";
-    EXPECT_EQ(item.detail, expected);
+    EXPECT_EQ(kv::Utf8ToWide(item.detail), expected);
 }
 
 TEST_F(AnalyzeFileTest, PluginWithoutHitsAddsNoSection) {
@@ -178,7 +179,7 @@ TEST_F(AnalyzeFileTest, PluginWithoutHitsAddsNoSection) {
     AnalyzeItem item = Item("b.nc");
     ASSERT_EQ(AnalyzeFile(params, &item), 1);
     EXPECT_TRUE(item.hits[0].empty());
-    EXPECT_EQ(item.detail, L"--360度円弧--\r\n00001 | G01 X1. F100 (B)\r\n");
+    EXPECT_EQ(kv::Utf8ToWide(item.detail), L"--360度円弧--\r\n00001 | G01 X1. F100 (B)\r\n");
 
     folder.Write("none.nc", "G01 X1. F100\n");
     AnalyzeItem clean = Item("none.nc");
@@ -202,7 +203,7 @@ TEST_F(AnalyzeFileTest, IndexBeyondTheProgramIsWrittenWithoutText) {
     AnalyzeItem item = Item("g.nc");
     ASSERT_EQ(AnalyzeFile(params, &item), 1);
     EXPECT_EQ(item.hits[0], (std::vector<uint32_t>{0, 7}));
-    EXPECT_EQ(item.detail, L"--BeyondProgram--\r\n00001 | G01 X1. F100\r\n00008 | \r\n");
+    EXPECT_EQ(kv::Utf8ToWide(item.detail), L"--BeyondProgram--\r\n00001 | G01 X1. F100\r\n00008 | \r\n");
 }
 
 TEST_F(AnalyzeFileTest, FailingOrThrowingPluginLeavesItsListAndTheOthersWork) {
@@ -215,7 +216,7 @@ TEST_F(AnalyzeFileTest, FailingOrThrowingPluginLeavesItsListAndTheOthersWork) {
         EXPECT_EQ(item.status, std::wstring(kStatusAnalyzed));
         EXPECT_TRUE(item.hits[0].empty());
         EXPECT_EQ(item.hits[1], (std::vector<uint32_t>{0}));
-        EXPECT_EQ(item.detail, L"--360度円弧--\r\n00001 | G01 X1. F100 (B)\r\n");
+        EXPECT_EQ(kv::Utf8ToWide(item.detail), L"--360度円弧--\r\n00001 | G01 X1. F100 (B)\r\n");
     }
 }
 
@@ -226,7 +227,7 @@ TEST_F(AnalyzeFileTest, RecordWithFewerHitListsThanPluginsRunsOnlyThoseChecks) {
     ASSERT_EQ(AnalyzeFile(params, &item), 1);
     ASSERT_EQ(item.hits.size(), 1u);
     EXPECT_EQ(item.hits[0], (std::vector<uint32_t>{0}));
-    EXPECT_EQ(item.detail.find(L"360"), std::wstring::npos);
+    EXPECT_EQ(item.detail.find("360"), std::string::npos);
 }
 
 TEST_F(AnalyzeFileTest, LeastIncrementOfZeroOrLessReadsWithTenThousandths) {
@@ -311,9 +312,9 @@ TEST_P(DetailLineNumbers, AreIndexPlusOneInAtLeastFiveDigits) {
     CKvNcCodePtrArray program;
     PluginEntry entry;
     entry.checkName = L"c";
-    std::wstring detail;
-    AppendDetailSection(detail, entry, {GetParam().index}, program);
-    EXPECT_EQ(detail, std::wstring(L"--c--\r\n") + GetParam().number + L" | \r\n");
+    std::string detail;
+    EXPECT_TRUE(AppendDetailSection(detail, entry, {GetParam().index}, program));
+    EXPECT_EQ(kv::Utf8ToWide(detail), std::wstring(L"--c--\r\n") + GetParam().number + L" | \r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(AnalyzeFile, DetailLineNumbers,
@@ -336,11 +337,27 @@ TEST(AnalyzeFileDetail, ReferenceValueIsRightAlignedInNineWithFourDecimals) {
          L"1606938044258990275541962092341162602522202993782792835301376.0000"}};
     for (const auto& c : cases) {
         entry.referenceValue = c.value;
-        std::wstring detail;
-        AppendDetailSection(detail, entry, {0}, program);
-        EXPECT_EQ(detail, std::wstring(L"--最大Z違反 | 基準値名 : 最大Z = ") + c.text +
+        std::string detail;
+        EXPECT_TRUE(AppendDetailSection(detail, entry, {0}, program));
+        EXPECT_EQ(kv::Utf8ToWide(detail), std::wstring(L"--最大Z違反 | 基準値名 : 最大Z = ") + c.text +
                               L"--\r\n00001 | G00 X1. (日本語)\r\n");
     }
+}
+
+// The detail keeps every block's text as its characters in UTF-8, whether the file wrote it in
+// UTF-8 or in CP932: one byte for each ASCII character.
+TEST(AnalyzeFileDetail, HoldsTheBlocksTextsInUtf8WhateverTheirEncoding) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    CKvNcCodePtrArray program;
+    program.push_back(new CKvNcCode("G00 X1. (\xE6\x97\xA5\xE6\x9C\xAC)", MODAL_G00, WORD_X,
+                                    16000.0f, {1, 0, 0}));
+    program.push_back(new CKvNcCode("G00 X2. (\x83\x65\x83\x58\x83\x67)", MODAL_G00, WORD_X,
+                                    16000.0f, {2, 0, 0}));
+    PluginEntry entry;
+    entry.checkName = L"微小送り速度";
+    std::string detail;
+    EXPECT_TRUE(AppendDetailSection(detail, entry, {0, 1}, program));
+    EXPECT_EQ(detail, u8"--微小送り速度--\r\n00001 | G00 X1. (日本)\r\n00002 | G00 X2. (テスト)\r\n");
 }
 
 TEST(AnalyzeFileWideToAnsi, CopiesIntoUtf8AndGivesAnEmptyTextForNull) {
