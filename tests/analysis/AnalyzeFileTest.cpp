@@ -299,6 +299,76 @@ TEST_P(StopBeforeReading, LeavesTheRecordUntouchedAndTheFileUnread) {
 INSTANTIATE_TEST_SUITE_P(AnalyzeFile, StopBeforeReading, ::testing::ValuesIn(kStopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a stop once the file is read ----------------------------------------------------------
+
+// A stop requested while a check runs (the first of two or the last) ends the analysis once that
+// call returns: no further check is called, and the record stays untouched, though the figures
+// were measured and the first check's hits and section were made.
+class StopDuringTheChecks : public AnalyzeFileTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopDuringTheChecks, LeaveTheRecordUntouchedAndCallNoFurtherCheck) {
+    params.pluginEntries = {kvtest::StandInCheck::Entry(L"一"), kvtest::StandInCheck::Entry(L"二")};
+    folder.Write("g.nc", Numbered(3, [](int) { return std::string(); }));
+    auto stop = std::make_shared<kv::ManualResetEvent>(false);
+    auto saved = g_stopEvent;
+    g_stopEvent = stop;
+    kvtest::StandInCheck::calls = 0;
+    kvtest::StandInCheck::during = [&](int call) {
+        if (call == GetParam()) stop->Set();
+    };
+    AnalyzeItem item = Item("g.nc");
+    const int result = AnalyzeFile(params, &item);
+    kvtest::StandInCheck::during = nullptr;
+    g_stopEvent = saved;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(kvtest::StandInCheck::calls, GetParam());
+    EXPECT_EQ(item.status, std::wstring(kStatusWaiting));
+    for (const auto& hits : item.hits) EXPECT_TRUE(hits.empty());
+    EXPECT_TRUE(item.detail.empty());
+    for (float f : kvtest::FiguresOf(item)) EXPECT_EQ(f, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnalyzeFile, StopDuringTheChecks, ::testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 1 ? "First" : "Last"; });
+
+// The hits of a check are taken a run at a time, and a stop ends the copy: the list is left as
+// it was, and the check's block is freed all the same.
+TEST(AnalyzeFileHits, CopyEndsOnAStopAndLeavesTheList) {
+    CKvNcCodePtrArray program;
+    for (int i = 0; i < 70000; ++i) program.push_back(new CKvNcCode("", 0, 0, 0, {0, 0, 0}));
+    const PluginEntry entry = kvtest::StandInCheck::Entry(L"c");
+    auto saved = g_stopEvent;
+    g_stopEvent = std::make_shared<kv::ManualResetEvent>(true);
+    std::vector<uint32_t> hits = {42};
+    bool stopped = false;
+    EXPECT_EQ(CallCheckNcCode(entry, &program, hits, &stopped), 1);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(hits, std::vector<uint32_t>{42});
+
+    // Without a stop every index arrives, in order.
+    g_stopEvent->Reset();
+    stopped = false;
+    EXPECT_EQ(CallCheckNcCode(entry, &program, hits, &stopped), 1);
+    EXPECT_FALSE(stopped);
+    ASSERT_EQ(hits.size(), 70000u);
+    for (uint32_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i], i);
+    g_stopEvent = saved;
+}
+
+// A section asks for a stop before its lines: stopped, it answers false with none of them.
+TEST(AnalyzeFileDetail, SectionEndsOnAStop) {
+    CKvNcCodePtrArray program;
+    program.push_back(new CKvNcCode("G00 X1.", MODAL_G00, WORD_X, 16000.0f, {1, 0, 0}));
+    PluginEntry entry;
+    entry.checkName = L"c";
+    auto saved = g_stopEvent;
+    g_stopEvent = std::make_shared<kv::ManualResetEvent>(true);
+    std::string detail;
+    EXPECT_FALSE(AppendDetailSection(detail, entry, {0}, program));
+    g_stopEvent = saved;
+    EXPECT_EQ(detail.find("00001"), std::string::npos);
+}
+
 // ---- the detail line and header formats ----------------------------------------------------
 
 struct LineCase {
