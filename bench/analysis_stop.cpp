@@ -41,13 +41,16 @@ public:
     explicit OneRowList(AnalyzeItem* item) : m_item(item) {}
     int GetItemCount() override { return 1; }
     AnalyzeItem* GetItemData(int row) override {
+        fetchedAt = Clock::now();
         fetched.Set();
         return row == 0 ? m_item : nullptr;
     }
-    void PostRedrawItems(int, int) override {}
+    void PostRedrawItems(int, int) override { redrawnAt = Clock::now(); }
     void ShowEndMessage(std::shared_ptr<kv::ManualResetEvent> closed) override { closed->Set(); }
 
     kv::ManualResetEvent fetched;
+    // Read once the worker's thread has ended.
+    Clock::time_point fetchedAt, redrawnAt;
 
 private:
     AnalyzeItem* m_item;
@@ -106,6 +109,21 @@ void PauseAtMoments(const std::filesystem::path& folder, const wchar_t* name,
                     kv::WideToAnsi(item.status).c_str());
         std::fflush(stdout);
     }
+}
+
+// How long the worker takes over the analysis of folder/name, from fetching the row to asking
+// for its redraw.
+double WorkerAnalysisMs(const std::filesystem::path& folder, const wchar_t* name,
+                        AnalysisParams params) {
+    AnalyzeItem item(kv::AnsiToWide(folder.string()), name,
+                     static_cast<int>(params.pluginEntries.size()));
+    OneRowList list(&item);
+    params.listWindow = &list;
+    CThreadControlAnalyzeAllItem worker(params);
+    worker.Start();
+    while (worker.GetExitCode() == kv::STILL_ACTIVE)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return Milliseconds(list.redrawnAt - list.fetchedAt);
 }
 
 // Pauses at each fraction of spanMs.
@@ -244,12 +262,20 @@ int main(int argc, char** argv) {
     }
     AnalysisParams params;
     params.pluginEntries = plugins;
-    const std::vector<Phase> phases = TimePhases(flagged.string(), plugins, params.speedBound);
-    std::printf("\n%ld flagged lines (%.0f MB) with %zu checks, the phases timed alone:\n",
+    std::vector<Phase> phases = TimePhases(flagged.string(), plugins, params.speedBound);
+    // The worker's run takes a little longer than the steps alone; the phases are spread over
+    // it in proportion, so that the pauses fall where the worker is in each.
+    const double workerMs = WorkerAnalysisMs(folder, L"flagged.nc", params);
+    const double scale = workerMs / phases.back().to;
+    std::printf("\n%ld flagged lines (%.0f MB) with %zu checks: the worker's analysis takes "
+                "%.1f ms; its phases, timed alone and spread over that:\n",
                 flaggedLines, static_cast<double>(std::filesystem::file_size(flagged)) / 1e6,
-                plugins.size());
-    for (const Phase& phase : phases)
+                plugins.size(), workerMs);
+    for (Phase& phase : phases) {
+        phase.from *= scale;
+        phase.to *= scale;
         std::printf("  %-50s %8.1f .. %8.1f ms\n", phase.name.c_str(), phase.from, phase.to);
+    }
     std::vector<std::pair<std::string, double>> worstByPhase;
     PauseResults flaggedResults;
     for (const Phase& phase : phases) {
