@@ -4,8 +4,9 @@
 // folder, through the analysis of one file. Then the worker runs over a program of 6,000,000
 // flagged lines (the first argument gives another count) and a small one in a child process
 // whose address space is limited to 1.8 GB: the large row must end with a status (解析済み, or
-// 解析失敗 when memory ran out) and the run go on to analyse the small one. The files are made
-// in the system's temporary folder.
+// 解析失敗 when memory ran out) and the run go on to analyse the small one; and once more with
+// a program of 16,000,000 lines (the second argument), whose checks and detail run out of that
+// memory. The files are made in the system's temporary folder.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     kv::KeepHeapBetweenFiles();
     const long limitedLines = argc > 1 ? std::atol(argv[1]) : 6000000;
+    const long exhaustingLines = argc > 2 ? std::atol(argv[2]) : 16000000;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("kv_bench_detail_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -142,13 +144,17 @@ int main(int argc, char** argv) {
     std::filesystem::remove(folder / "ascii.nc");
     std::filesystem::remove(folder / "japanese.nc");
 
-    WriteFlaggedProgram(folder / "large.nc", limitedLines, "");
     std::ofstream(folder / "small.nc", std::ios::binary) << "G01 X1. F100\nX2.\n";
-    std::printf("%ld flagged lines (%.0f MB), then a small program:\n", limitedLines,
-                static_cast<double>(std::filesystem::file_size(folder / "large.nc")) / 1e6);
-    const int limited = RunLimited(folder, {L"large.nc", L"small.nc"}, plugins, 1800000);
-    std::printf("%s\n", limited == 0 ? "every row ended with a status and the run went on: met"
-                                     : "MISSED");
+    int limited = 0;
+    for (const long lines : {limitedLines, exhaustingLines}) {
+        WriteFlaggedProgram(folder / "large.nc", lines, "");
+        std::printf("%ld flagged lines (%.0f MB), then a small program:\n", lines,
+                    static_cast<double>(std::filesystem::file_size(folder / "large.nc")) / 1e6);
+        const int result = RunLimited(folder, {L"large.nc", L"small.nc"}, plugins, 1800000);
+        std::printf("%s\n", result == 0 ? "every row ended with a status and the run went on: met"
+                                        : "MISSED");
+        limited |= result;
+    }
 
     FreePlugins(plugins);
     std::filesystem::remove_all(folder);
