@@ -79,6 +79,79 @@ int32_t CheckCount(size_t n) { return n > INT32_MAX ? INT32_MAX : static_cast<in
 // A detail section asks for a stop before every this many lines.
 constexpr size_t kStopTestLines = 4096;
 
+}  // namespace
+
+char* WideToAnsi(const wchar_t* text) {
+    // UTF-8 takes up to 3 bytes per UTF-16 unit, more than the 2 of a double-byte code page, so
+    // the buffer is sized by the converted text.
+    const std::string ansi = text ? kv::WideToAnsi(std::wstring(text)) : std::string();
+    char* copy = static_cast<char*>(std::malloc(ansi.size() + 1));
+    if (!copy) return nullptr;
+    std::memcpy(copy, ansi.c_str(), ansi.size() + 1);
+    return copy;
+}
+
+bool IsBinaryFile(int fd, bool* stopped) {
+    if (fd < 0) return false;
+    unsigned char buf[65536];
+    size_t carry = 0;  // an odd byte left over from the previous read
+    off_t offset = 0;  // read by position: the descriptor keeps its own for the reader
+    for (;;) {
+        if (stopped && ContinueCallback(0, 0) == 0) {
+            *stopped = true;
+            return false;
+        }
+        ssize_t got = ::pread(fd, buf + carry, sizeof(buf) - carry, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) got = 0;  // a read error ends the test as the end of the file does
+        offset += got;
+        const size_t total = carry + static_cast<size_t>(got);
+        const size_t whole = total & ~static_cast<size_t>(1);
+        for (size_t i = 0; i < whole; i += 2) {
+            if (buf[i + 1] == 0 && buf[i] <= 8) return true;
+        }
+        // The end: a last single byte is no unit and takes no part.
+        if (got == 0) return false;
+        carry = total - whole;
+        if (carry) buf[0] = buf[whole];
+    }
+}
+
+bool AppendDetailSection(std::string& detail, const PluginEntry& entry,
+                         const std::vector<uint32_t>& hits, const CKvNcCodePtrArray& program) {
+    std::wstring header = L"--" + entry.checkName;
+    if (!entry.referenceName.empty()) {
+        // Room for every double in full: the largest has 309 digits before the point, and a
+        // value that does not fit would be cut off.
+        wchar_t value[400];
+        std::swprintf(value, sizeof(value) / sizeof(value[0]), L"%9.4f", entry.referenceValue);
+        header += L" | 基準値名 : ";
+        header += entry.referenceName;
+        header += L" = ";
+        header += value;
+    }
+    header += L"--\r\n";
+    kv::AppendUtf8(detail, header);
+    for (size_t k = 0; k < hits.size(); ++k) {
+        if (k % kStopTestLines == 0 &&
+            ContinueCallback(CheckCount(k), CheckCount(hits.size())) == 0)
+            return false;
+        const uint32_t index = hits[k];
+        char number[32];
+        const int digits = std::snprintf(number, sizeof(number), "%05llu | ",
+                                         static_cast<unsigned long long>(index) + 1);
+        detail.append(number, static_cast<size_t>(digits));
+        // An index beyond the program (a faulty plug-in) names no block: its text stays empty.
+        if (index < program.size() && program[index] && program[index]->text) {
+            kv::AppendUtf8(detail, kv::AnsiToWide(program[index]->text));
+        }
+        detail += "\r\n";
+    }
+    return true;
+}
+
+namespace {
+
 // AnalyzeFile up to the end; a lack of memory anywhere raises std::bad_alloc, with nothing
 // written into item.
 int AnalyzeFileOrThrow(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* link) {
@@ -170,75 +243,6 @@ int AnalyzeFileOrThrow(const AnalysisParams& params, AnalyzeItem* item, WorkerLi
 }
 
 }  // namespace
-
-char* WideToAnsi(const wchar_t* text) {
-    // UTF-8 takes up to 3 bytes per UTF-16 unit, more than the 2 of a double-byte code page, so
-    // the buffer is sized by the converted text.
-    const std::string ansi = text ? kv::WideToAnsi(std::wstring(text)) : std::string();
-    char* copy = static_cast<char*>(std::malloc(ansi.size() + 1));
-    if (!copy) return nullptr;
-    std::memcpy(copy, ansi.c_str(), ansi.size() + 1);
-    return copy;
-}
-
-bool IsBinaryFile(int fd, bool* stopped) {
-    if (fd < 0) return false;
-    unsigned char buf[65536];
-    size_t carry = 0;  // an odd byte left over from the previous read
-    off_t offset = 0;  // read by position: the descriptor keeps its own for the reader
-    for (;;) {
-        if (stopped && ContinueCallback(0, 0) == 0) {
-            *stopped = true;
-            return false;
-        }
-        ssize_t got = ::pread(fd, buf + carry, sizeof(buf) - carry, offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) got = 0;  // a read error ends the test as the end of the file does
-        offset += got;
-        const size_t total = carry + static_cast<size_t>(got);
-        const size_t whole = total & ~static_cast<size_t>(1);
-        for (size_t i = 0; i < whole; i += 2) {
-            if (buf[i + 1] == 0 && buf[i] <= 8) return true;
-        }
-        // The end: a last single byte is no unit and takes no part.
-        if (got == 0) return false;
-        carry = total - whole;
-        if (carry) buf[0] = buf[whole];
-    }
-}
-
-bool AppendDetailSection(std::string& detail, const PluginEntry& entry,
-                         const std::vector<uint32_t>& hits, const CKvNcCodePtrArray& program) {
-    std::wstring header = L"--" + entry.checkName;
-    if (!entry.referenceName.empty()) {
-        // Room for every double in full: the largest has 309 digits before the point, and a
-        // value that does not fit would be cut off.
-        wchar_t value[400];
-        std::swprintf(value, sizeof(value) / sizeof(value[0]), L"%9.4f", entry.referenceValue);
-        header += L" | 基準値名 : ";
-        header += entry.referenceName;
-        header += L" = ";
-        header += value;
-    }
-    header += L"--\r\n";
-    kv::AppendUtf8(detail, header);
-    for (size_t k = 0; k < hits.size(); ++k) {
-        if (k % kStopTestLines == 0 &&
-            ContinueCallback(CheckCount(k), CheckCount(hits.size())) == 0)
-            return false;
-        const uint32_t index = hits[k];
-        char number[32];
-        const int digits = std::snprintf(number, sizeof(number), "%05llu | ",
-                                         static_cast<unsigned long long>(index) + 1);
-        detail.append(number, static_cast<size_t>(digits));
-        // An index beyond the program (a faulty plug-in) names no block: its text stays empty.
-        if (index < program.size() && program[index] && program[index]->text) {
-            kv::AppendUtf8(detail, kv::AnsiToWide(program[index]->text));
-        }
-        detail += "\r\n";
-    }
-    return true;
-}
 
 int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* link) {
     if (!item) return 1;
