@@ -1,6 +1,10 @@
 #include "analysis/AnalyzeFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -15,22 +19,22 @@
 #include "model/StopSignal.h"
 #include "platform/Encoding.h"
 #include "platform/FileSystem.h"
+#include "platform/TextFile.h"
 
 namespace {
 
-// Opens path for the binary test: a plain file only. Folders, pipes and devices are refused
-// (a pipe would block the open or the reading), as the original platform refuses to open them.
-std::FILE* OpenRegularFileForReading(const std::wstring& path) {
+// Opens path for the binary test and the reading: a plain file only. Folders, pipes and devices
+// are refused without blocking (a pipe would block the open or the reading), as the original
+// platform refuses to open them. The descriptor, or -1.
+int OpenRegularFile(const std::wstring& path) {
     const int fd = ::open(kv::ToNativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return -1;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return nullptr;
+        return -1;
     }
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (!file) ::close(fd);
-    return file;
+    return fd;
 }
 
 // The locks around an access to the record: the worker's link (when there is one) and the record
@@ -67,6 +71,14 @@ bool GivenUp(WorkerLink* link) {
     return link->givenUp;
 }
 
+bool StopRequested() { return ContinueCallback(0, 0) == 0; }
+
+// The counts handed to the continue check are 32-bit.
+int32_t CheckCount(size_t n) { return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n); }
+
+// A detail section asks for a stop before every this many lines.
+constexpr size_t kStopTestLines = 4096;
+
 }  // namespace
 
 char* WideToAnsi(const wchar_t* text) {
@@ -79,17 +91,21 @@ char* WideToAnsi(const wchar_t* text) {
     return copy;
 }
 
-bool IsBinaryFile(std::FILE* file, bool* stopped) {
-    if (!file) return false;
+bool IsBinaryFile(int fd, bool* stopped) {
+    if (fd < 0) return false;
     unsigned char buf[65536];
     size_t carry = 0;  // an odd byte left over from the previous read
+    off_t offset = 0;  // read by position: the descriptor keeps its own for the reader
     for (;;) {
         if (stopped && ContinueCallback(0, 0) == 0) {
             *stopped = true;
             return false;
         }
-        const size_t got = std::fread(buf + carry, 1, sizeof(buf) - carry, file);
-        const size_t total = carry + got;
+        ssize_t got = ::pread(fd, buf + carry, sizeof(buf) - carry, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) got = 0;  // a read error ends the test as the end of the file does
+        offset += got;
+        const size_t total = carry + static_cast<size_t>(got);
         const size_t whole = total & ~static_cast<size_t>(1);
         for (size_t i = 0; i < whole; i += 2) {
             if (buf[i + 1] == 0 && buf[i] <= 8) return true;
@@ -101,38 +117,45 @@ bool IsBinaryFile(std::FILE* file, bool* stopped) {
     }
 }
 
-void AppendDetailSection(std::wstring& detail, const PluginEntry& entry,
+bool AppendDetailSection(std::string& detail, const PluginEntry& entry,
                          const std::vector<uint32_t>& hits, const CKvNcCodePtrArray& program,
                          const std::vector<NcTextCut>& cuts) {
-    detail += L"--";
-    detail += entry.checkName;
+    std::wstring header = L"--" + entry.checkName;
     if (!entry.referenceName.empty()) {
         // Room for every double in full: the largest has 309 digits before the point, and a
         // value that does not fit would be cut off.
         wchar_t value[400];
         std::swprintf(value, sizeof(value) / sizeof(value[0]), L"%9.4f", entry.referenceValue);
-        detail += L" | 基準値名 : ";
-        detail += entry.referenceName;
-        detail += L" = ";
-        detail += value;
+        header += L" | 基準値名 : ";
+        header += entry.referenceName;
+        header += L" = ";
+        header += value;
     }
-    detail += L"--\r\n";
-    for (const uint32_t index : hits) {
-        wchar_t number[32];
-        std::swprintf(number, sizeof(number) / sizeof(number[0]), L"%05llu",
-                      static_cast<unsigned long long>(index) + 1);
-        detail += number;
-        detail += L" | ";
+    header += L"--\r\n";
+    kv::AppendUtf8(detail, header);
+    for (size_t k = 0; k < hits.size(); ++k) {
+        if (k % kStopTestLines == 0 &&
+            ContinueCallback(CheckCount(k), CheckCount(hits.size())) == 0)
+            return false;
+        const uint32_t index = hits[k];
+        char number[32];
+        const int digits = std::snprintf(number, sizeof(number), "%05llu | ",
+                                         static_cast<unsigned long long>(index) + 1);
+        detail.append(number, static_cast<size_t>(digits));
         // An index beyond the program (a faulty plug-in) names no block: its text stays empty.
         if (index < program.size() && program[index] && program[index]->text) {
-            detail += kv::AnsiToWide(program[index]->text, NcTextCutOf(cuts, index));
+            kv::AppendUtf8(detail, kv::AnsiToWide(program[index]->text, NcTextCutOf(cuts, index)));
         }
-        detail += L"\r\n";
+        detail += "\r\n";
     }
+    return true;
 }
 
-int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* link) {
-    if (!item) return 1;
+namespace {
+
+// AnalyzeFile up to the end; a lack of memory anywhere raises std::bad_alloc, with nothing
+// written into item.
+int AnalyzeFileOrThrow(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* link) {
     std::wstring path;
     size_t lists;
     {
@@ -143,12 +166,14 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* lin
     }
 
     if (!kv::PathExists(path)) return Finish(item, kStatusFileMissing, 1, link);
-    std::FILE* file = OpenRegularFileForReading(path);
-    if (!file) return Finish(item, kStatusError, 1, link);
+    // The file is opened once: the reader reads the very file that the binary test passed, even
+    // when another has taken its name meanwhile.
+    kv::TextFileReader file;
+    const int fd = OpenRegularFile(path);
+    if (fd < 0 || !file.OpenDescriptor(fd)) return Finish(item, kStatusError, 1, link);
     // A stop during the test ends as one while reading: the record stays as it is.
     bool stopped = false;
-    const bool binary = IsBinaryFile(file, &stopped);
-    std::fclose(file);
+    const bool binary = IsBinaryFile(fd, &stopped);
     if (stopped) return 0;
     if (binary) return Finish(item, kStatusBinaryFile, 1, link);
 
@@ -159,32 +184,36 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* lin
     program.leastInputIncrement =
         params.leastInputIncrement > 0.0f ? params.leastInputIncrement : 0.0001f;
 
-    // The reader opens the file by the path's own bytes: a name that is not UTF-8 keeps them in
-    // the wide path, and a conversion to text would replace them.
     std::vector<NcTextCut> cuts;
-    const int read = ParseNcFile(kv::ToNativePath(path).c_str(), &program, &cuts);
+    const int read = ReadNcProgram(&file, &program, &cuts);
+    file.Close();
     if (read == 0) return 0;
     if (read != 1) return Finish(item, kStatusParseFailed, -1, link);
 
     // The six measurements in one pass over the blocks.
     ProgramMeasures measures;
-    MeasureProgram(program, params.speedBound, &measures);
+    if (MeasureProgram(program, params.speedBound, &measures) == 0) return 0;
 
     // The record may hold fewer hit lists than there are plug-ins (or more): the lists that both
-    // have are filled, each from its own plug-in.
+    // have are filled, each from its own plug-in. A plug-in's call is not interrupted; a stop is
+    // answered before each one, while its hits are taken, and while its section is written.
     const size_t checks = std::min(lists, params.pluginEntries.size());
     std::vector<std::vector<uint32_t>> hits(checks);
     std::vector<bool> answered(checks, false);
-    std::wstring detail;
+    std::string detail;
     for (size_t i = 0; i < checks; ++i) {
         // A worker given up calls no further plug-in: the view may unload them at any time.
-        if (GivenUp(link)) return 0;
+        if (GivenUp(link) || StopRequested()) return 0;
         const PluginEntry& entry = params.pluginEntries[i];
-        if (CallCheckNcCode(entry, &program, hits[i]) != 1) continue;
+        const int answer = CallCheckNcCode(entry, &program, hits[i], &stopped);
+        if (stopped || StopRequested()) return 0;
+        if (answer != 1) continue;
         answered[i] = true;
-        if (!hits[i].empty()) AppendDetailSection(detail, entry, hits[i], program, cuts);
+        if (!hits[i].empty() && !AppendDetailSection(detail, entry, hits[i], program, cuts)) return 0;
     }
     program.RemoveAll();
+    // The row keeps the text as long as it lives: no room beyond it.
+    detail.shrink_to_fit();
 
     RecordAccess access(link);
     if (!access.allowed()) return 0;
@@ -209,6 +238,22 @@ int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* lin
         if (answered[i]) item->hits[i] = std::move(hits[i]);
     }
     item->detail = std::move(detail);
+    // The record came waiting, and the room of that text takes this one of the same length: the
+    // status, written last, needs no memory.
     item->status = kStatusAnalyzed;
     return 1;
+}
+
+}  // namespace
+
+int AnalyzeFile(const AnalysisParams& params, AnalyzeItem* item, WorkerLink* link) {
+    if (!item) return 1;
+    try {
+        return AnalyzeFileOrThrow(params, item, link);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out somewhere in this file's analysis: what it held went with the frames
+        // left, and the row ends as one that could not be read, as when the reader itself runs
+        // out. Written into the room of the waiting text, this needs no memory.
+        return Finish(item, kStatusParseFailed, -1, link);
+    }
 }

@@ -57,5 +57,8 @@ struct AnalyzeItem {
 
     // hits[i]: the block indices that plug-in i flagged, in the order it returned them.
     std::vector<std::vector<uint32_t>> hits;
-    std::wstring detail;
+    // The check detail text in UTF-8 (kv::Utf8ToWide gives the wide text to show): about one
+    // byte per character of a text that is mostly ASCII, where the detail of a program with
+    // millions of flagged blocks would otherwise cost four.
+    std::string detail;
 };

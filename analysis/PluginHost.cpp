@@ -1,7 +1,9 @@
 #include "analysis/PluginHost.h"
 
+#include <algorithm>
 #include <cwctype>
 
+#include "model/StopSignal.h"
 #include "platform/Encoding.h"
 #include "platform/FileSystem.h"
 #include "platform/GlobalMemory.h"
@@ -109,7 +111,7 @@ PluginLibraries::~PluginLibraries() {
 }
 
 int CallCheckNcCode(const PluginEntry& entry, CKvNcCodePtrArray* program,
-                    std::vector<uint32_t>& hits) {
+                    std::vector<uint32_t>& hits, bool* stopped) {
     if (!entry.checkNcCodeProc) return -1;
     uint32_t count = 0;
     HGLOBAL handle = nullptr;
@@ -122,15 +124,32 @@ int CallCheckNcCode(const PluginEntry& entry, CKvNcCodePtrArray* program,
     }
     if (answer != 1) return answer;
 
-    const uint32_t* indices = handle ? static_cast<const uint32_t*>(kv::GlobalLock(handle)) : nullptr;
-    if (!indices) count = 0;
+    // The block goes back whatever happens to the copy, a lack of memory included.
+    struct HitBlock {
+        HGLOBAL handle;
+        const uint32_t* indices;
+        ~HitBlock() {
+            if (!handle) return;
+            if (indices) kv::GlobalUnlock(handle);
+            kv::GlobalFree(handle);
+        }
+    } block{handle, handle ? static_cast<const uint32_t*>(kv::GlobalLock(handle)) : nullptr};
+    if (!block.indices) count = 0;
     // Never read beyond the block, whatever count the plug-in claims.
     const size_t available = handle ? kv::GlobalSize(handle) / sizeof(uint32_t) : 0;
     if (count > available) count = static_cast<uint32_t>(available);
-    hits.assign(indices, indices + count);
-    if (handle) {
-        if (indices) kv::GlobalUnlock(handle);
-        kv::GlobalFree(handle);
+    // Copied a run at a time, so that a stop need not wait for a list of millions.
+    constexpr size_t kRun = 65536;
+    std::vector<uint32_t> taken;
+    taken.reserve(count);
+    for (size_t done = 0; done < count; done += kRun) {
+        if (stopped && ContinueCallback(0, 0) == 0) {
+            *stopped = true;
+            return 1;
+        }
+        const size_t end = std::min<size_t>(count, done + kRun);
+        taken.insert(taken.end(), block.indices + done, block.indices + end);
     }
+    hits.swap(taken);
     return 1;
 }

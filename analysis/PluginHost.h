@@ -44,7 +44,10 @@ private:
 
 // Calls a plug-in's CheckNcCode and takes its answer: hits gets the flagged indices when the
 // plug-in answered 1 (an answer 1 with a count but no block counts as no hits); the returned block
-// is freed whatever the count. Returns the plug-in's answer; -1 when it threw. On any answer but 1
-// hits is left as it was.
+// is freed whatever the count, also when memory for the copy runs out (std::bad_alloc is raised
+// then). Returns the plug-in's answer; -1 when it threw. On any answer but 1 hits is left as it
+// was. With stopped, ContinueCallback is asked before every run of 65536 indices copied (the
+// plug-in's own call is not interrupted); once it answers stop the copy ends there, hits is left
+// as it was and *stopped is set.
 int CallCheckNcCode(const PluginEntry& entry, CKvNcCodePtrArray* program,
-                    std::vector<uint32_t>& hits);
+                    std::vector<uint32_t>& hits, bool* stopped = nullptr);

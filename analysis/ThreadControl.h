@@ -60,7 +60,7 @@ inline constexpr int kAnalyzeAllDone = 0;               // every row passed; or 
 inline constexpr int kAnalyzeAllNoListWindow = -1;
 inline constexpr int kAnalyzeAllStoppedBeforeRows = -2;
 inline constexpr int kAnalyzeAllStoppedBetweenRows = -3;
-inline constexpr int kAnalyzeAllStoppedWhileReading = -4;
+inline constexpr int kAnalyzeAllStoppedWhileReading = -4;  // during a file: AnalyzeFile answered 0
 
 // A thread with a manual-reset stop event. The thread runs once at most: Start on an object that
 // has a thread already does nothing. Destroying the object stops the thread.

@@ -2,6 +2,7 @@
 // options command.
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include <wx/dataview.h>
 #include <wx/event.h>
@@ -14,6 +15,7 @@
 #include "app/KavrelView.h"
 #include "app/ModalSeam.h"
 #include "app/OpenFileCommand.h"
+#include "platform/Encoding.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "resources/resource.h"
@@ -105,13 +107,13 @@ void CKavrelView::OnOpenFile(wxCommandEvent&) {
 void CKavrelView::OnCheckDetail(wxCommandEvent&) {
     const AnalyzeItem* item = GetRowItem(GetFirstSelectedRow());
     if (!item) return;
-    wxString detail;
+    std::string detail;
     {
         // A running worker may be replacing the detail text.
         std::lock_guard<std::mutex> lock(AnalyzeItemMutex());
         detail = item->detail;
     }
-    CDialogProperty dialog(detail, kv::PathForDisplay(item->fileName), nullptr);
+    CDialogProperty dialog(kv::Utf8ToWide(detail), kv::PathForDisplay(item->fileName), nullptr);
     kv::ShowModalDialog(dialog);
 }
 

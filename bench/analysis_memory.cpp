@@ -53,8 +53,8 @@ private:
 
 // The bytes that a record holds beyond its own size: its strings and hit lists.
 double RecordMb(const AnalyzeItem& item) {
-    size_t bytes = (item.folder.capacity() + item.fileName.capacity() + item.detail.capacity()) *
-                   sizeof(wchar_t);
+    size_t bytes = (item.folder.capacity() + item.fileName.capacity()) * sizeof(wchar_t) +
+                   item.detail.capacity();
     for (const std::vector<uint32_t>& hits : item.hits) bytes += hits.capacity() * sizeof(uint32_t);
     return static_cast<double>(bytes + sizeof(AnalyzeItem)) / (1 << 20);
 }

@@ -1,5 +1,6 @@
 #include "model/NcMetrics.h"
 
+#include <atomic>
 #include <cfloat>
 #include <memory>
 #include <new>
@@ -7,6 +8,7 @@
 
 #include "model/NcGeometry.h"
 #include "model/Parallel.h"
+#include "model/StopSignal.h"
 
 namespace {
 
@@ -16,6 +18,10 @@ constexpr size_t kPrefetchDistance = 16;
 
 // A program of this many blocks or more is measured by several threads.
 constexpr size_t kParallelBlocks = 65536;
+
+// A measurement that can be stopped asks ContinueCallback before every this many blocks (a power
+// of two).
+constexpr size_t kStopTestBlocks = 4096;
 
 // The exact class of a block: the reader's own three classes are measured with direct, inlined
 // code instead of two virtual calls per block, whose targets a mix of lines and arcs keeps
@@ -192,19 +198,24 @@ struct Walker {
                   m.maxZBySpeed);
     }
 
-    // Hands visit(i, share) the share of every block i in [begin, end), in order.
+    // Hands visit(i, share) the share of every block i in [begin, end), in order. With stoppable,
+    // ContinueCallback is asked before every kStopTestBlocks blocks; false when it answered stop
+    // and the walk ended there.
     template <typename Visit>
-    static void VisitShares(const CKvNcCodePtrArray& program, size_t begin, size_t end,
-                            const float* speedBound, const Visit& visit) {
+    static bool VisitShares(const CKvNcCodePtrArray& program, size_t begin, size_t end,
+                            const float* speedBound, bool stoppable, const Visit& visit) {
         CKvNcCode* const* blocks = program.data();
         const NcPoint* start = begin == 0 ? &program.machiningStartPoint : &blocks[begin - 1]->endPoint;
         for (size_t i = begin; i < end; ++i) {
+            if (stoppable && (i - begin) % kStopTestBlocks == 0 && ContinueCallback(0, 0) == 0)
+                return false;
             if (i + kPrefetchDistance < end) __builtin_prefetch(blocks[i + kPrefetchDistance]);
             BlockShare share;
             ShareOf(*blocks[i], *start, speedBound, share);
             visit(i, share);
             start = &blocks[i]->endPoint;
         }
+        return true;
     }
 
     static ProgramMeasures Cleared() {
@@ -224,21 +235,26 @@ struct Walker {
     // Each figure takes the blocks in the same order whatever else the walk computes, so a figure
     // has the same bits from every walk that computes it. Accumulated in a local record, which
     // the virtual calls cannot reach, then stored.
-    static void Walk(const CKvNcCodePtrArray& program, const float* speedBound, ProgramMeasures& out) {
+    // False, with out untouched, when a stoppable walk was stopped.
+    static bool Walk(const CKvNcCodePtrArray& program, const float* speedBound, ProgramMeasures& out,
+                     bool stoppable = false) {
         ProgramMeasures m = Cleared();
-        VisitShares(program, 0, program.size(), speedBound, [&](size_t, const BlockShare& share) {
-            AddSums(share.sum, m);
-            AddExtents(share, m);
-        });
-        out = m;
+        const bool done = VisitShares(program, 0, program.size(), speedBound, stoppable,
+                                      [&](size_t, const BlockShare& share) {
+                                          AddSums(share.sum, m);
+                                          AddExtents(share, m);
+                                      });
+        if (done) out = m;
+        return done;
     }
 
     // Walk for a large program: the shares, which depend on one block and its start alone, and
     // the extents are found by several threads, each for a run of blocks; then the runs' extents
     // are combined and the sums added up in block order on this thread, so the figures are those
-    // of Walk bit for bit. Falls back to Walk when the memory is not there.
-    static void ParallelWalk(const CKvNcCodePtrArray& program, const float* speedBound,
-                             ProgramMeasures& out) {
+    // of Walk bit for bit. Falls back to Walk when the memory is not there. Stoppable as Walk:
+    // every part stops on the stop of the calling thread.
+    static bool ParallelWalk(const CKvNcCodePtrArray& program, const float* speedBound,
+                             ProgramMeasures& out, bool stoppable) {
         const size_t n = program.size();
         const size_t parts = kv::PassParts(n, kParallelBlocks);
         std::unique_ptr<BlockSum[]> sums;
@@ -247,22 +263,24 @@ struct Walker {
             sums.reset(new (std::nothrow) BlockSum[n]);
             extents.reset(new (std::nothrow) ProgramMeasures[parts]);
         }
-        if (!sums || !extents) {
-            Walk(program, speedBound, out);
-            return;
-        }
+        if (!sums || !extents) return Walk(program, speedBound, out, stoppable);
+        std::atomic<bool> stopped{false};
         kv::ForEachPart(n, parts, [&](size_t part, size_t begin, size_t end) {
             ProgramMeasures& run = extents[part];
             run = Cleared();
-            VisitShares(program, begin, end, speedBound, [&](size_t i, const BlockShare& share) {
-                AddExtents(share, run);
-                sums[i] = share.sum;
-            });
+            if (!VisitShares(program, begin, end, speedBound, stoppable,
+                             [&](size_t i, const BlockShare& share) {
+                                 AddExtents(share, run);
+                                 sums[i] = share.sum;
+                             }))
+                stopped = true;
         });
+        if (stopped) return false;
         ProgramMeasures m = Cleared();
         for (size_t part = 0; part < parts; ++part) CombineExtents(extents[part], m);
         for (size_t i = 0; i < n; ++i) AddSums(sums[i], m);
         out = m;
+        return true;
     }
 };
 
@@ -288,9 +306,9 @@ int GetSpeedClassIndex(const CKvNcCode& block, const float speedBound[2]) {
     return SpeedClassOf(block, speedBound);
 }
 
-void MeasureProgram(const CKvNcCodePtrArray& program, const float speedBound[2],
-                    ProgramMeasures* measures) {
-    Walker<kAllFigures>::ParallelWalk(program, speedBound, *measures);
+int MeasureProgram(const CKvNcCodePtrArray& program, const float speedBound[2],
+                   ProgramMeasures* measures) {
+    return Walker<kAllFigures>::ParallelWalk(program, speedBound, *measures, true) ? 1 : 0;
 }
 
 ModeValues GetTimeByMode(const CKvNcCodePtrArray& program) {

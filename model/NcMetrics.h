@@ -47,9 +47,10 @@ struct ProgramMeasures {
 
 // All six measurements in one walk over the blocks, asking each block for its length and its
 // bounding box once. Every figure is accumulated in the same order as by its own operation, so
-// the results are those of the six operations bit for bit.
-void MeasureProgram(const CKvNcCodePtrArray& program, const float speedBound[2],
-                    ProgramMeasures* measures);
+// the results are those of the six operations bit for bit. ContinueCallback is asked before every
+// few thousand blocks, as the reader asks it: 1 measured; 0 stopped, measures left as they were.
+int MeasureProgram(const CKvNcCodePtrArray& program, const float speedBound[2],
+                   ProgramMeasures* measures);
 
 // Time in seconds (length / feed rate * 60, 0 when the feed rate is 0) per motion mode.
 ModeValues GetTimeByMode(const CKvNcCodePtrArray& program);

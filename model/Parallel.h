@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "model/StopSignal.h"
+
 namespace kv {
 
 // At most this many threads take part in one pass.
@@ -34,8 +36,9 @@ inline size_t PassParts(size_t n, size_t minimum) {
 
 // Runs work(part, begin, end) for each of parts parts of [0, n), which together cover it once in
 // order, part 0 on the calling thread and every other on a thread of its own; a part whose thread
-// cannot be started runs on the calling thread too. When a part raises an exception, the first one
-// is raised again here after every part has ended.
+// cannot be started runs on the calling thread too. ContinueCallback answers on every part's thread
+// as on the calling one. When a part raises an exception, the first one is raised again here after
+// every part has ended.
 template <typename Work>
 void ForEachPart(size_t n, size_t parts, const Work& work) {
     if (parts <= 1) {
@@ -51,11 +54,17 @@ void ForEachPart(size_t n, size_t parts, const Work& work) {
             errors[k] = std::current_exception();
         }
     };
+    const ManualResetEvent* stop = CallingThreadStopEvent();
     std::vector<std::thread> threads;
     size_t started = 1;  // part 0 is this thread's
     try {
         threads.reserve(parts - 1);
-        for (; started < parts; ++started) threads.emplace_back(part, started);
+        for (; started < parts; ++started) {
+            threads.emplace_back([&part, stop](size_t k) {
+                const ThreadStopEvent own(stop);
+                part(k);
+            }, started);
+        }
     } catch (...) {
         // What could not be handed to a thread is done here.
     }

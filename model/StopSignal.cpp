@@ -9,9 +9,13 @@ thread_local const kv::ManualResetEvent* t_threadStopEvent = nullptr;
 
 }  // namespace
 
+const kv::ManualResetEvent* CallingThreadStopEvent() {
+    return t_threadStopEvent ? t_threadStopEvent : g_stopEvent.get();
+}
+
 int ContinueCallback(int32_t, int32_t) {
     // A zero-time test; without an event there is nothing to wait on, which answers "go on".
-    const kv::ManualResetEvent* event = t_threadStopEvent ? t_threadStopEvent : g_stopEvent.get();
+    const kv::ManualResetEvent* event = CallingThreadStopEvent();
     return event && event->IsSet() ? 0 : 1;
 }
 

@@ -17,6 +17,11 @@ extern std::shared_ptr<kv::ManualResetEvent> g_stopEvent;
 // about to be read and the number of lines counted) do not change the answer.
 int ContinueCallback(int32_t lineIndex, int32_t lineCount);
 
+// The event that ContinueCallback asks on the calling thread: its own (see ThreadStopEvent), else
+// that of g_stopEvent; null when there is none. A pass that shares its work out among threads
+// hands it to them, so that every part stops with the thread that began the pass.
+const kv::ManualResetEvent* CallingThreadStopEvent();
+
 // While it lives, ContinueCallback on the thread that made it asks event instead of g_stopEvent.
 // A worker's thread makes one for its whole run, so that its reading stops on its own event even
 // when a newer worker has replaced g_stopEvent meanwhile. The event must outlive the object; the

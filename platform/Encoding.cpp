@@ -190,8 +190,17 @@ void FindCutFragments(const unsigned char* s, size_t n, unsigned cut, size_t* he
 std::string WideToAnsi(const std::wstring& text) {
     std::string out;
     out.reserve(text.size());
+    AppendUtf8(out, text);
+    return out;
+}
+
+void AppendUtf8(std::string& out, const std::wstring& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = static_cast<char32_t>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
             const char32_t low = static_cast<char32_t>(text[i + 1]);
             if (low >= 0xDC00 && low <= 0xDFFF) {
@@ -200,7 +209,24 @@ std::string WideToAnsi(const std::wstring& text) {
             }
         }
         if (c > 0x10FFFF || IsSurrogate(c)) c = kReplacement;
-        AppendUtf8(out, c);
+        detail::AppendUtf8(out, c);
+    }
+}
+
+std::wstring Utf8ToWide(const std::string& text) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    std::wstring out;
+    out.reserve(n);
+    for (size_t i = 0; i < n;) {
+        if (s[i] < 0x80) {
+            out += static_cast<wchar_t>(s[i++]);
+            continue;
+        }
+        char32_t cp = 0;
+        const size_t len = DecodeUtf8(s, n, i, &cp);
+        out += static_cast<wchar_t>(len ? cp : kReplacement);
+        i += len ? len : 1;
     }
     return out;
 }

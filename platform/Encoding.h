@@ -9,6 +9,12 @@ namespace kv {
 
 // Wide text to UTF-8. Unpaired or out-of-range code points become U+FFFD.
 std::string WideToAnsi(const std::wstring& text);
+// Appends the UTF-8 form of wide text to out, with the replacements of WideToAnsi; for texts kept
+// as UTF-8 whatever the ANSI code page.
+void AppendUtf8(std::string& out, const std::wstring& text);
+// Wide text of UTF-8, such as AppendUtf8 writes; each byte that starts no well-formed sequence
+// becomes U+FFFD.
+std::wstring Utf8ToWide(const std::string& text);
 // Where a text was cut out of a longer one: the reader of NC files cuts a long line into pieces,
 // and a piece may start or end inside a UTF-8 character. Names and other texts are never cut.
 enum TextCut : unsigned {

@@ -4,7 +4,9 @@
 // pairs split between two reads still arrive as one LF.
 #include "platform/TextFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -48,12 +50,18 @@ TextFileReader::~TextFileReader() { Close(); }
 bool TextFileReader::Open(const char* path) {
     Close();
     if (!path) return false;
-    // "e": the descriptor is not inherited by programs we start.
-    std::FILE* file = std::fopen(path, "rbe");
-    if (!file) return false;
+    // O_CLOEXEC: the descriptor is not inherited by programs we start.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    return fd >= 0 && OpenDescriptor(fd);
+}
+
+bool TextFileReader::OpenDescriptor(int fd) {
+    Close();
+    if (fd < 0) return false;
     struct stat st;
-    if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(file);
+    std::FILE* file = nullptr;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || !(file = ::fdopen(fd, "rb"))) {
+        ::close(fd);
         return false;
     }
     // The reader keeps its own buffer; a second one inside stdio would only copy twice.

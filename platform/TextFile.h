@@ -20,6 +20,9 @@ public:
     // Opens path for reading. Returns false (and stays closed) when the path is null, the file
     // cannot be opened, or it names a folder.
     bool Open(const char* path);
+    // Takes over fd, a descriptor open for reading, and reads on from where it stands; the reader
+    // closes it. Returns false (and closes fd) when fd is not valid or names a folder.
+    bool OpenDescriptor(int fd);
     void Close();
     bool IsOpen() const { return m_file != nullptr; }
 

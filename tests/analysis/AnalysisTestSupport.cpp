@@ -1,6 +1,9 @@
 #include "tests/analysis/AnalysisTestSupport.h"
 
+#include <cstring>
 #include <filesystem>
+
+#include "platform/GlobalMemory.h"
 
 namespace kvtest {
 
@@ -17,6 +20,33 @@ std::string LongProgram(int lineCount) {
         text += (i & 1) ? "X10. Y5.\n" : "X0. Y0.\n";
     }
     return text;
+}
+
+std::function<void(int call)> StandInCheck::during;
+std::atomic<int> StandInCheck::calls{0};
+
+int StandInCheck::CheckNcCode(CKvNcCodePtrArray* program, uint32_t* hitCount, HGLOBAL* hitIndices,
+                              double) {
+    const int call = ++calls;
+    if (during) during(call);
+    const size_t n = program->size();
+    *hitCount = static_cast<uint32_t>(n);
+    *hitIndices = nullptr;
+    if (n == 0) return 1;
+    HGLOBAL block = kv::GlobalAlloc(kv::GHND, n * sizeof(uint32_t));
+    if (!block) return -1;
+    auto* indices = static_cast<uint32_t*>(kv::GlobalLock(block));
+    for (size_t i = 0; i < n; ++i) indices[i] = static_cast<uint32_t>(i);
+    kv::GlobalUnlock(block);
+    *hitIndices = block;
+    return 1;
+}
+
+PluginEntry StandInCheck::Entry(const std::wstring& name) {
+    PluginEntry entry;
+    entry.checkName = name;
+    entry.checkNcCodeProc = &StandInCheck::CheckNcCode;
+    return entry;
 }
 
 int FakeListWindow::GetItemCount() {

@@ -25,6 +25,19 @@ std::string LongProgram(int lineCount);
 std::vector<float> FiguresOf(const AnalyzeItem& item);
 void SetAllFigures(AnalyzeItem& item, float value);
 
+// A check of the test binary itself, called in place of a plug-in's CheckNcCode: it flags every
+// block of the program, handing the indices over in global memory and taking nothing from
+// operator new, and runs `during` (when set) inside each call with the call's number, 1 for the
+// first. `calls` counts the calls.
+struct StandInCheck {
+    static std::function<void(int call)> during;
+    static std::atomic<int> calls;
+    static int CheckNcCode(CKvNcCodePtrArray* program, uint32_t* hitCount, HGLOBAL* hitIndices,
+                           double referenceValue);
+    // A bound entry for it with the check name name and no reference value.
+    static PluginEntry Entry(const std::wstring& name);
+};
+
 // The list seen by the worker: rows in a vector under a lock, with hooks that run on the worker
 // thread and counters that the tests read.
 class FakeListWindow : public IAnalysisListWindow {

@@ -11,6 +11,7 @@
 
 #include "analysis/AnalyzeFile.h"
 #include "model/StopSignal.h"
+#include "platform/Encoding.h"
 #include "tests/analysis/AnalysisTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ThreadReads.h"
@@ -169,7 +170,7 @@ TEST_F(AnalyzeFileTest, DetailTextHasOneSectionPerPluginWithHits) {
         L"00040 | " + std::wstring(l40.begin(), l40.end()) + L"\r\n"
         L"--360度円弧--\r\n"
         L"00007 | " + std::wstring(l7.begin(), l7.end()) + L"\r\n";
-    EXPECT_EQ(item.detail, expected);
+    EXPECT_EQ(kv::Utf8ToWide(item.detail), expected);
 }
 
 // Each block's text is one encoding, UTF-8 or CP932; only where the reader cut a long line may a
@@ -193,7 +194,7 @@ TEST_F(AnalyzeFileTest, DetailTextsAreReadOneEncodingPerBlock) {
         L"00003 | G00 X0. ;ﾃｽﾄ (A)\r\n"
         L"00004 | (ﾃｽ (A) 加)\r\n"
         L"00005 | " + std::wstring(fullLine.begin(), fullLine.end()) + L"蜉\r\n";
-    EXPECT_EQ(item.detail, expected);
+    EXPECT_EQ(kv::Utf8ToWide(item.detail), expected);
 }
 
 TEST_F(AnalyzeFileTest, PluginWithoutHitsAddsNoSection) {
@@ -202,7 +203,7 @@ TEST_F(AnalyzeFileTest, PluginWithoutHitsAddsNoSection) {
     AnalyzeItem item = Item("b.nc");
     ASSERT_EQ(AnalyzeFile(params, &item), 1);
     EXPECT_TRUE(item.hits[0].empty());
-    EXPECT_EQ(item.detail, L"--360度円弧--\r\n00001 | G01 X1. F100 (B)\r\n");
+    EXPECT_EQ(kv::Utf8ToWide(item.detail), L"--360度円弧--\r\n00001 | G01 X1. F100 (B)\r\n");
 
     folder.Write("none.nc", "G01 X1. F100\n");
     AnalyzeItem clean = Item("none.nc");
@@ -226,7 +227,7 @@ TEST_F(AnalyzeFileTest, IndexBeyondTheProgramIsWrittenWithoutText) {
     AnalyzeItem item = Item("g.nc");
     ASSERT_EQ(AnalyzeFile(params, &item), 1);
     EXPECT_EQ(item.hits[0], (std::vector<uint32_t>{0, 7}));
-    EXPECT_EQ(item.detail, L"--BeyondProgram--\r\n00001 | G01 X1. F100\r\n00008 | \r\n");
+    EXPECT_EQ(kv::Utf8ToWide(item.detail), L"--BeyondProgram--\r\n00001 | G01 X1. F100\r\n00008 | \r\n");
 }
 
 TEST_F(AnalyzeFileTest, FailingOrThrowingPluginLeavesItsListAndTheOthersWork) {
@@ -239,7 +240,7 @@ TEST_F(AnalyzeFileTest, FailingOrThrowingPluginLeavesItsListAndTheOthersWork) {
         EXPECT_EQ(item.status, std::wstring(kStatusAnalyzed));
         EXPECT_TRUE(item.hits[0].empty());
         EXPECT_EQ(item.hits[1], (std::vector<uint32_t>{0}));
-        EXPECT_EQ(item.detail, L"--360度円弧--\r\n00001 | G01 X1. F100 (B)\r\n");
+        EXPECT_EQ(kv::Utf8ToWide(item.detail), L"--360度円弧--\r\n00001 | G01 X1. F100 (B)\r\n");
     }
 }
 
@@ -250,7 +251,7 @@ TEST_F(AnalyzeFileTest, RecordWithFewerHitListsThanPluginsRunsOnlyThoseChecks) {
     ASSERT_EQ(AnalyzeFile(params, &item), 1);
     ASSERT_EQ(item.hits.size(), 1u);
     EXPECT_EQ(item.hits[0], (std::vector<uint32_t>{0}));
-    EXPECT_EQ(item.detail.find(L"360"), std::wstring::npos);
+    EXPECT_EQ(item.detail.find("360"), std::string::npos);
 }
 
 TEST_F(AnalyzeFileTest, LeastIncrementOfZeroOrLessReadsWithTenThousandths) {
@@ -322,6 +323,76 @@ TEST_P(StopBeforeReading, LeavesTheRecordUntouchedAndTheFileUnread) {
 INSTANTIATE_TEST_SUITE_P(AnalyzeFile, StopBeforeReading, ::testing::ValuesIn(kStopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a stop once the file is read ----------------------------------------------------------
+
+// A stop requested while a check runs (the first of two or the last) ends the analysis once that
+// call returns: no further check is called, and the record stays untouched, though the figures
+// were measured and the first check's hits and section were made.
+class StopDuringTheChecks : public AnalyzeFileTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopDuringTheChecks, LeaveTheRecordUntouchedAndCallNoFurtherCheck) {
+    params.pluginEntries = {kvtest::StandInCheck::Entry(L"一"), kvtest::StandInCheck::Entry(L"二")};
+    folder.Write("g.nc", Numbered(3, [](int) { return std::string(); }));
+    auto stop = std::make_shared<kv::ManualResetEvent>(false);
+    auto saved = g_stopEvent;
+    g_stopEvent = stop;
+    kvtest::StandInCheck::calls = 0;
+    kvtest::StandInCheck::during = [&](int call) {
+        if (call == GetParam()) stop->Set();
+    };
+    AnalyzeItem item = Item("g.nc");
+    const int result = AnalyzeFile(params, &item);
+    kvtest::StandInCheck::during = nullptr;
+    g_stopEvent = saved;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(kvtest::StandInCheck::calls, GetParam());
+    EXPECT_EQ(item.status, std::wstring(kStatusWaiting));
+    for (const auto& hits : item.hits) EXPECT_TRUE(hits.empty());
+    EXPECT_TRUE(item.detail.empty());
+    for (float f : kvtest::FiguresOf(item)) EXPECT_EQ(f, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnalyzeFile, StopDuringTheChecks, ::testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 1 ? "First" : "Last"; });
+
+// The hits of a check are taken a run at a time, and a stop ends the copy: the list is left as
+// it was, and the check's block is freed all the same.
+TEST(AnalyzeFileHits, CopyEndsOnAStopAndLeavesTheList) {
+    CKvNcCodePtrArray program;
+    for (int i = 0; i < 70000; ++i) program.push_back(new CKvNcCode("", 0, 0, 0, {0, 0, 0}));
+    const PluginEntry entry = kvtest::StandInCheck::Entry(L"c");
+    auto saved = g_stopEvent;
+    g_stopEvent = std::make_shared<kv::ManualResetEvent>(true);
+    std::vector<uint32_t> hits = {42};
+    bool stopped = false;
+    EXPECT_EQ(CallCheckNcCode(entry, &program, hits, &stopped), 1);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(hits, std::vector<uint32_t>{42});
+
+    // Without a stop every index arrives, in order.
+    g_stopEvent->Reset();
+    stopped = false;
+    EXPECT_EQ(CallCheckNcCode(entry, &program, hits, &stopped), 1);
+    EXPECT_FALSE(stopped);
+    ASSERT_EQ(hits.size(), 70000u);
+    for (uint32_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i], i);
+    g_stopEvent = saved;
+}
+
+// A section asks for a stop before its lines: stopped, it answers false with none of them.
+TEST(AnalyzeFileDetail, SectionEndsOnAStop) {
+    CKvNcCodePtrArray program;
+    program.push_back(new CKvNcCode("G00 X1.", MODAL_G00, WORD_X, 16000.0f, {1, 0, 0}));
+    PluginEntry entry;
+    entry.checkName = L"c";
+    auto saved = g_stopEvent;
+    g_stopEvent = std::make_shared<kv::ManualResetEvent>(true);
+    std::string detail;
+    EXPECT_FALSE(AppendDetailSection(detail, entry, {0}, program));
+    g_stopEvent = saved;
+    EXPECT_EQ(detail.find("00001"), std::string::npos);
+}
+
 // ---- the detail line and header formats ----------------------------------------------------
 
 struct LineCase {
@@ -335,9 +406,9 @@ TEST_P(DetailLineNumbers, AreIndexPlusOneInAtLeastFiveDigits) {
     CKvNcCodePtrArray program;
     PluginEntry entry;
     entry.checkName = L"c";
-    std::wstring detail;
-    AppendDetailSection(detail, entry, {GetParam().index}, program);
-    EXPECT_EQ(detail, std::wstring(L"--c--\r\n") + GetParam().number + L" | \r\n");
+    std::string detail;
+    EXPECT_TRUE(AppendDetailSection(detail, entry, {GetParam().index}, program));
+    EXPECT_EQ(kv::Utf8ToWide(detail), std::wstring(L"--c--\r\n") + GetParam().number + L" | \r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(AnalyzeFile, DetailLineNumbers,
@@ -360,11 +431,27 @@ TEST(AnalyzeFileDetail, ReferenceValueIsRightAlignedInNineWithFourDecimals) {
          L"1606938044258990275541962092341162602522202993782792835301376.0000"}};
     for (const auto& c : cases) {
         entry.referenceValue = c.value;
-        std::wstring detail;
-        AppendDetailSection(detail, entry, {0}, program);
-        EXPECT_EQ(detail, std::wstring(L"--最大Z違反 | 基準値名 : 最大Z = ") + c.text +
+        std::string detail;
+        EXPECT_TRUE(AppendDetailSection(detail, entry, {0}, program));
+        EXPECT_EQ(kv::Utf8ToWide(detail), std::wstring(L"--最大Z違反 | 基準値名 : 最大Z = ") + c.text +
                               L"--\r\n00001 | G00 X1. (日本語)\r\n");
     }
+}
+
+// The detail keeps every block's text as its characters in UTF-8, whether the file wrote it in
+// UTF-8 or in CP932: one byte for each ASCII character.
+TEST(AnalyzeFileDetail, HoldsTheBlocksTextsInUtf8WhateverTheirEncoding) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    CKvNcCodePtrArray program;
+    program.push_back(new CKvNcCode("G00 X1. (\xE6\x97\xA5\xE6\x9C\xAC)", MODAL_G00, WORD_X,
+                                    16000.0f, {1, 0, 0}));
+    program.push_back(new CKvNcCode("G00 X2. (\x83\x65\x83\x58\x83\x67)", MODAL_G00, WORD_X,
+                                    16000.0f, {2, 0, 0}));
+    PluginEntry entry;
+    entry.checkName = L"微小送り速度";
+    std::string detail;
+    EXPECT_TRUE(AppendDetailSection(detail, entry, {0, 1}, program));
+    EXPECT_EQ(detail, u8"--微小送り速度--\r\n00001 | G00 X1. (日本)\r\n00002 | G00 X2. (テスト)\r\n");
 }
 
 TEST(AnalyzeFileWideToAnsi, CopiesIntoUtf8AndGivesAnEmptyTextForNull) {

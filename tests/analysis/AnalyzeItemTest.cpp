@@ -30,7 +30,7 @@ TEST(AnalyzeItem, ResetReturnsAnAnalysedRecordToWaiting) {
     item.status = L"解析済み";
     item.hits[0] = {1, 5};
     item.hits[1] = {7};
-    item.detail = L"--a--\r\n00002 | X1\r\n";
+    item.detail = "--a--\r\n00002 | X1\r\n";
     kvtest::SetAllFigures(item, 1.5f);
     item.Reset();
     EXPECT_EQ(item.folder, L"/x");
@@ -46,14 +46,14 @@ TEST(AnalyzeItem, ResetReturnsAnAnalysedRecordToWaiting) {
 TEST(AnalyzeItem, AssignmentCopiesTheHitListsDeeply) {
     AnalyzeItem source(L"a", L"b.nc", 1);
     source.hits[0] = {3, 4};
-    source.detail = L"text";
+    source.detail = u8"テキスト";
     AnalyzeItem copy(L"c", L"d.nc", 0);
     copy = source;
     copy.hits[0].push_back(9);
     copy.hits[0][0] = 0;
     EXPECT_EQ(source.hits[0], (std::vector<uint32_t>{3, 4}));
     EXPECT_EQ(copy.fileName, L"b.nc");
-    EXPECT_EQ(copy.detail, L"text");
+    EXPECT_EQ(copy.detail, u8"テキスト");
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_P(Golden, RealChecksGiveTheHitsAndTheDetailText) {
         EXPECT_EQ(params.pluginEntries[i].referenceName,
                   kv::AnsiToWide(golden["plugins"][i]["referenceName"].get<std::string>()));
     }
-    EXPECT_EQ(item.detail, kv::AnsiToWide(golden["detail"].get<std::string>()));
+    EXPECT_EQ(kv::Utf8ToWide(item.detail), kv::AnsiToWide(golden["detail"].get<std::string>()));
     FreePlugins(loaded);
 }
 #endif

@@ -233,6 +233,48 @@ TEST_F(Worker, PauseWhileALongFileIsReadLeavesItWaitingAndALaterStartAnalysesIt)
     EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusAnalyzed));
 }
 
+// A pause while a check runs on a file already read: the check's own call is not interrupted, but
+// once it returns the worker ends without calling the next check; nothing of the file is written,
+// the worker is not given up, and a later start analyses both rows.
+TEST_F(Worker, PauseWhileACheckRunsEndsTheWorkerWithTheRowWaiting) {
+    AddRow("a.nc", "G01 X1. F100\nX2.\n");
+    AddRow("b.nc", "G01 X1. F100\n");
+    for (AnalyzeItem* item : list.rows) item->hits.resize(2);
+    params.pluginEntries = {kvtest::StandInCheck::Entry(L"一"), kvtest::StandInCheck::Entry(L"二")};
+    kv::ManualResetEvent entered;
+    kvtest::StandInCheck::calls = 0;
+    kvtest::StandInCheck::during = [&](int) {
+        entered.Set();
+        const auto until = Clock::now() + std::chrono::seconds(20);
+        while (ContinueCallback(0, 0) != 0 && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    {
+        CThreadControlAnalyzeAllItem worker(params);
+        worker.Start();
+        ASSERT_TRUE(entered.Wait(20000));
+        worker.Stop();
+        EXPECT_FALSE(worker.link->givenUp);
+        EXPECT_EQ(ExitCode(worker), kAnalyzeAllStoppedWhileReading);
+    }
+    kvtest::StandInCheck::during = nullptr;
+    EXPECT_EQ(kvtest::StandInCheck::calls, 1);
+    for (const AnalyzeItem* item : list.rows) {
+        EXPECT_EQ(item->status, std::wstring(kStatusWaiting));
+        EXPECT_TRUE(item->detail.empty());
+        for (const auto& hits : item->hits) EXPECT_TRUE(hits.empty());
+        for (float f : kvtest::FiguresOf(*item)) EXPECT_EQ(f, 0.0f);
+    }
+    EXPECT_EQ(list.endMessages, 0);
+
+    CThreadControlAnalyzeAllItem again(params);
+    again.Start();
+    ASSERT_TRUE(WaitForEnd(again));
+    EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusAnalyzed));
+    EXPECT_EQ(list.rows[0]->hits[1], (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(list.rows[1]->status, std::wstring(kStatusAnalyzed));
+}
+
 // Two workers at once, as when a worker given up in the middle of a file is followed by a new
 // one: the newer worker takes g_stopEvent over while the older one reads, and the older one must
 // still stop on its own event (and neither may touch the variable while the other reads it).

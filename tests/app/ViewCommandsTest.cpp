@@ -337,7 +337,7 @@ TEST_F(ViewCommandsTest, DeleteWithoutSelectionSelectsTheFocusedRowThenDeletesIt
 TEST_F(ViewCommandsTest, ResetSelectedWhenIdleStartsNothing) {
     FillRows(3);
     for (int i = 0; i < 3; ++i) View().GetRowItem(i)->status = kStatusAnalyzed;
-    View().GetRowItem(2)->detail = L"x";
+    View().GetRowItem(2)->detail = "x";
     Select({0, 2});
     Command(ID_CONTEXT_RESET);
     EXPECT_EQ(Statuses(), (std::vector<std::wstring>{kStatusWaiting, kStatusAnalyzed, kStatusWaiting}));
@@ -539,7 +539,8 @@ TEST_F(ViewCommandsTest, CheckDetailShowsTheFirstSelectedRowsDetailWithTheCaretA
     files->Write(L"b.nc");
     View().InsertFileItem(files->Path(L"a.nc"));
     View().InsertFileItem(files->Path(L"b.nc"));
-    View().GetRowItem(0)->detail = L"--360度円弧--\r\n00003 | G17\tG02 I5.\r\n";
+    // The record keeps the text in UTF-8; the window shows it decoded.
+    View().GetRowItem(0)->detail = u8"--360度円弧--\r\n00003 | G17\tG02 I5.\r\n";
     Select({1, 0});
     bool seen = false;
     answer = [&](const kv::ModalRequest& r) {
@@ -549,7 +550,7 @@ TEST_F(ViewCommandsTest, CheckDetailShowsTheFirstSelectedRowsDetailWithTheCaretA
         RunUntil([] { return false; }, 200);
         seen = true;
         EXPECT_EQ(dialog->GetTitle(), "a.nc");
-        EXPECT_EQ(dialog->GetEdit()->GetValue(), wxString(View().GetRowItem(0)->detail));
+        EXPECT_EQ(dialog->GetEdit()->GetValue(), wxString(L"--360度円弧--\r\n00003 | G17\tG02 I5.\r\n"));
         long from = -1, to = -1;
         dialog->GetEdit()->GetSelection(&from, &to);
         EXPECT_EQ(from, to);

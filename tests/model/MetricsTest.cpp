@@ -1,12 +1,15 @@
 // Time, length and extents per motion mode and per speed class.
+#include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "TestFiles.h"
 #include "model/KvNcCode.h"
 #include "model/NcMetrics.h"
+#include "model/StopSignal.h"
 
 namespace {
 
@@ -207,6 +210,53 @@ TEST(MeasureProgramTest, AsksEachCountedBlockOnce) {
     EXPECT_EQ(m.lengthByMode[1], 7.0f);
     EXPECT_EQ(m.timeByMode[1], static_cast<float>(4.0 / 500 * 60));
 }
+
+// A line that asks for a stop when it is measured, as a pause of the user in the middle of the
+// measuring: the walk must end within a few thousand blocks after it, on every part's thread.
+class StoppingLine : public CKvNcCodeLine {
+public:
+    StoppingLine(NcPoint end, kv::ManualResetEvent* stop, std::atomic<int>* measured)
+        : CKvNcCodeLine("", MODAL_G01, WORD_X, 500, end), m_stop(stop), m_measured(measured) {}
+    float GetLength(const NcPoint* start) const override {
+        if (++*m_measured == kStopAt) m_stop->Set();
+        return CKvNcCodeLine::GetLength(start);
+    }
+    static constexpr int kStopAt = 20000;
+
+private:
+    kv::ManualResetEvent* m_stop;
+    std::atomic<int>* m_measured;
+};
+
+class MeasureStopTest : public testing::TestWithParam<size_t> {};
+
+// Stopped part way, the measuring answers 0 and leaves the figures as they were; the blocks
+// after the stop are not all measured.
+TEST_P(MeasureStopTest, EndsSoonAfterTheStopAndLeavesTheFigures) {
+    const ForcedPassThreads threads(GetParam());
+    constexpr int kBlocks = 400000;
+    kv::ManualResetEvent stop;
+    std::atomic<int> measured{0};
+    CKvNcCodePtrArray program;
+    for (int i = 0; i < kBlocks; ++i)
+        program.push_back(new StoppingLine({static_cast<float>(i % 7), 0, 0}, &stop, &measured));
+    const ThreadStopEvent own(&stop);
+    ProgramMeasures m;
+    std::memset(&m, 0x5A, sizeof m);
+    ProgramMeasures before = m;
+    EXPECT_EQ(MeasureProgram(program, kBounds, &m), 0);
+    EXPECT_EQ(std::memcmp(&m, &before, sizeof m), 0);
+    // Each part stops at its next test: within 4096 blocks of the stop.
+    EXPECT_LT(measured.load(), StoppingLine::kStopAt + static_cast<int>(GetParam()) * 4096);
+
+    stop.Reset();
+    measured = kBlocks;  // no stop again
+    EXPECT_EQ(MeasureProgram(program, kBounds, &m), 1);
+    EXPECT_EQ(m.lengthByMode[1], GetLengthByMode(program)[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(MeasureProgramTest, MeasureStopTest,
+                         testing::Values(size_t{1}, size_t{3}, kv::kMaxPassThreads));
 
 // Of two NaN lengths the earlier one is what the sum holds (the sum so far is the first operand
 // of each addition), in the single pass as in the operations of their own, whatever order the

@@ -10,6 +10,7 @@
 
 #include "TestFiles.h"
 #include "model/Parallel.h"
+#include "model/StopSignal.h"
 
 namespace {
 
@@ -47,6 +48,25 @@ TEST(ParallelTest, ForcedPartsRunOnThreadsOfTheirOwn) {
     EXPECT_EQ(visits, std::vector<int>(n, 1));
     EXPECT_EQ(ranges, (std::vector<std::pair<size_t, size_t>>{{0, 4}, {4, 8}, {8, 10}}));
     EXPECT_EQ(ids.size(), parts);
+}
+
+// On every part's thread ContinueCallback answers as on the thread that began the pass, which
+// asks its own event and not g_stopEvent, which a newer run may hold.
+TEST(ParallelTest, PartsStopWithTheThreadThatBeganThePass) {
+    const ForcedPassThreads threads(3);
+    const auto saved = g_stopEvent;
+    for (const bool ownSet : {true, false}) {
+        SCOPED_TRACE(ownSet);
+        kv::ManualResetEvent own(ownSet);
+        g_stopEvent = std::make_shared<kv::ManualResetEvent>(!ownSet);
+        const ThreadStopEvent onThisThread(&own);
+        std::vector<int> answers(3, -1);
+        kv::ForEachPart(3, 3, [&](size_t part, size_t, size_t) {
+            answers[part] = ContinueCallback(0, 0);
+        });
+        EXPECT_EQ(answers, std::vector<int>(3, ownSet ? 0 : 1));
+    }
+    g_stopEvent = saved;
 }
 
 }  // namespace

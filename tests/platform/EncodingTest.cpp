@@ -33,6 +33,19 @@ TEST_F(PlatformEncoding, InvalidWideBecomesReplacement) {
     EXPECT_EQ(WideToAnsi(pair), "\xF0\x9F\x98\x80");
 }
 
+// The UTF-8 of a kept text: appended to what is there, read back the same; bytes that are no
+// UTF-8 come back as U+FFFD each, never as CP932.
+TEST_F(PlatformEncoding, Utf8TextAppendsAndReadsBack) {
+    std::string out = "--";
+    kv::AppendUtf8(out, L"加工 \U0001F600");
+    kv::AppendUtf8(out, std::wstring(1, static_cast<wchar_t>(0xDFFF)));
+    EXPECT_EQ(out, "--\xE5\x8A\xA0\xE5\xB7\xA5 \xF0\x9F\x98\x80\xEF\xBF\xBD");
+    EXPECT_EQ(kv::Utf8ToWide(out), L"--加工 \U0001F600\uFFFD");
+    EXPECT_EQ(kv::Utf8ToWide(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));
+    // "ｱ" in CP932, a lone continuation byte, a character cut short.
+    EXPECT_EQ(kv::Utf8ToWide("\xB1x\x80y\xE5\x8A"), L"\uFFFDx\uFFFDy\uFFFD\uFFFD");
+}
+
 struct DecodeCase {
     const char* name;
     std::string bytes;

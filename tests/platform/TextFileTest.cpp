@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -311,6 +314,34 @@ TEST(PlatformTextFile, OpenRefusesFoldersAndMissingFiles) {
     EXPECT_FALSE(reader.Open(nullptr));
     char buf[16];
     EXPECT_EQ(reader.Gets(buf, sizeof buf), nullptr);
+}
+
+// A descriptor handed over is read on from where it stands and closed with the reader; a folder's
+// is refused and closed at once.
+TEST(PlatformTextFile, DescriptorIsReadFromWhereItStandsAndClosedByTheReader) {
+    kvtest::TempFolder dir;
+    const std::string path = dir.Write("a.nc", "G00\r\nX1.\n");
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::lseek(fd, 5, SEEK_SET), 5);
+    {
+        TextFileReader reader;
+        ASSERT_TRUE(reader.OpenDescriptor(fd));
+        char buf[16];
+        ASSERT_EQ(reader.Gets(buf, sizeof buf), buf);
+        EXPECT_STREQ(buf, "X1.\n");
+        EXPECT_EQ(reader.Gets(buf, sizeof buf), nullptr);
+        EXPECT_NE(::fcntl(fd, F_GETFD), -1);
+    }
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "closed with the reader";
+
+    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    TextFileReader reader;
+    EXPECT_FALSE(reader.OpenDescriptor(folder));
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_EQ(::fcntl(folder, F_GETFD), -1) << "closed when refused";
+    EXPECT_FALSE(reader.OpenDescriptor(-1));
 }
 
 }  // namespace
