@@ -1,0 +1,126 @@
+#include "app/HelpLineBreaks.h"
+
+#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
+#include <wx/html/winpars.h>
+
+namespace kv {
+
+namespace {
+
+// Characters that Japanese text sets in full-width cells: CJK punctuation, kana, ideographs and the
+// full-width and half-width forms.
+bool IsWide(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool IsIn(const char32_t* set, char32_t c) {
+    for (; *set; ++set) {
+        if (*set == c) return true;
+    }
+    return false;
+}
+
+// May not start a line: closing brackets and quotes, punctuation, middle dots, small kana, the
+// prolonged sound and iteration marks, and the signs written after a number.
+const char32_t kNoBreakBefore[] =
+    U"）］｝〕〉》」』】〙〗〟’”｠»)]}"
+    U"、。，．・：；？！‼⁇⁈⁉,.:;!?"
+    U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+    U"ー‐゠–〜～ヽヾゝゞ々〻゛゜"
+    U"％‰℃°′″"
+    U"｡｣､･ｰｧｨｩｪｫｬｭｮｯﾞﾟ";
+
+// May not end a line: opening brackets and quotes.
+const char32_t kNoBreakAfter[] = U"（［｛〔〈《「『【〘〖〝‘“｟«([{｢";
+
+// A cell of no size that lets the line break before it. The word cells on both sides of it are
+// joined as the parser joins any two words with no blank between them, so the line can break here
+// and nowhere else between them.
+class BreakOpportunityCell : public wxHtmlCell {
+public:
+    bool IsLinebreakAllowed() const override { return true; }
+};
+
+// The page parser of the help: its text goes to the standard parser in runs that hold no break of
+// IsLineBreakAllowed, with a BreakOpportunityCell between two runs. Text inside <pre> is left as
+// it is.
+class JapaneseLineBreakParser : public wxHtmlWinParser {
+public:
+    explicit JapaneseLineBreakParser(wxHtmlWindowInterface* window) : wxHtmlWinParser(window) {}
+
+    void InitParser(const wxString& source) override {
+        wxHtmlWinParser::InitParser(source);
+        m_lastChar = 0;
+        m_lastContainer = nullptr;
+    }
+
+protected:
+    void AddText(const wxString& text) override {
+        if (GetWhitespaceMode() != Whitespace_Normal) {
+            wxHtmlWinParser::AddText(text);
+            m_lastChar = 0;
+            return;
+        }
+        // A text that goes on in the container of the one before (after a tag such as <a> or <b>)
+        // may break between the two.
+        char32_t before = GetContainer() == m_lastContainer ? m_lastChar : 0;
+        wxString::const_iterator run = text.begin();
+        for (wxString::const_iterator at = text.begin(); at != text.end(); ++at) {
+            const char32_t c = static_cast<char32_t>((*at).GetValue());
+            if (before && IsLineBreakAllowed(before, c)) {
+                if (at != run) wxHtmlWinParser::AddText(wxString(run, at));
+                AddBreakOpportunity();
+                run = at;
+            }
+            before = c;
+        }
+        if (run != text.end()) wxHtmlWinParser::AddText(wxString(run, text.end()));
+        m_lastChar = before;
+        m_lastContainer = GetContainer();
+    }
+
+private:
+    void AddBreakOpportunity() {
+        wxHtmlCell* cell = new BreakOpportunityCell;
+        ApplyStateToCell(cell);
+        GetContainer()->InsertCell(cell);
+    }
+
+    char32_t m_lastChar = 0;  // the last character of the text added so far
+    const wxHtmlContainerCell* m_lastContainer = nullptr;  // the container that it went into
+};
+
+// wxHtmlWindow makes its parser itself and has no way to take another. A pointer to the protected
+// member, formed in a class derived from it, reaches the member of any wxHtmlWindow.
+struct ParserMember : wxHtmlWindow {
+    static wxHtmlWinParser* wxHtmlWindow::*Get() { return &ParserMember::m_Parser; }
+};
+
+}  // namespace
+
+bool IsLineBreakAllowed(char32_t before, char32_t after) {
+    if (!IsWide(before) && !IsWide(after)) return false;
+    // A blank breaks by itself; a no-break space never does.
+    for (char32_t c : {before, after}) {
+        if (c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == 0xA0) return false;
+    }
+    return !IsIn(kNoBreakBefore, after) && !IsIn(kNoBreakAfter, before);
+}
+
+void UseJapaneseLineBreaks(wxHtmlWindow& window) {
+    wxHtmlWinParser*& parser = window.*ParserMember::Get();
+    const wxString shown = parser->GetSource() ? *parser->GetSource() : wxString();
+    wxHtmlWinParser* replacement = new JapaneseLineBreakParser(&window);
+    replacement->SetFS(parser->GetFS());
+    // The fonts that the window gave its first parser when it was made.
+    replacement->SetStandardFonts();
+    delete parser;
+    parser = replacement;
+    // The cells of what the window shows were made by the first parser.
+    window.SetPage(shown);
+}
+
+}  // namespace kv
