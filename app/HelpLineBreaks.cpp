@@ -16,6 +16,9 @@ bool IsWide(char32_t c) {
            (c >= 0x20000 && c <= 0x3FFFD);
 }
 
+// The blanks that HTML text collapses into one.
+bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; }
+
 bool IsIn(const char32_t* set, char32_t c) {
     for (; *set; ++set) {
         if (*set == c) return true;
@@ -44,9 +47,9 @@ public:
     bool IsLinebreakAllowed() const override { return true; }
 };
 
-// The page parser of the help: its text goes to the standard parser in runs that hold no break of
-// IsLineBreakAllowed, with a BreakOpportunityCell between two runs. Text inside <pre> is left as
-// it is.
+// The page parser of the help: its text, with the lines of JoinJapaneseLines, goes to the
+// standard parser in runs that hold no break of IsLineBreakAllowed, with a BreakOpportunityCell
+// between two runs. Text inside <pre> is left as it is.
 class JapaneseLineBreakParser : public wxHtmlWinParser {
 public:
     explicit JapaneseLineBreakParser(wxHtmlWindowInterface* window) : wxHtmlWinParser(window) {}
@@ -58,12 +61,13 @@ public:
     }
 
 protected:
-    void AddText(const wxString& text) override {
+    void AddText(const wxString& source) override {
         if (GetWhitespaceMode() != Whitespace_Normal) {
-            wxHtmlWinParser::AddText(text);
+            wxHtmlWinParser::AddText(source);
             m_lastChar = 0;
             return;
         }
+        const wxString text = JoinJapaneseLines(source.ToStdWstring());
         // A text that goes on in the container of the one before (after a tag such as <a> or <b>)
         // may break between the two.
         char32_t before = GetContainer() == m_lastContainer ? m_lastChar : 0;
@@ -105,9 +109,29 @@ bool IsLineBreakAllowed(char32_t before, char32_t after) {
     if (!IsWide(before) && !IsWide(after)) return false;
     // A blank breaks by itself; a no-break space never does.
     for (char32_t c : {before, after}) {
-        if (c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == 0xA0) return false;
+        if (IsBlank(c) || c == 0xA0) return false;
     }
     return !IsIn(kNoBreakBefore, after) && !IsIn(kNoBreakAfter, before);
+}
+
+std::wstring JoinJapaneseLines(const std::wstring& text) {
+    std::wstring joined;
+    joined.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        if (!IsBlank(text[at])) {
+            joined += text[at++];
+            continue;
+        }
+        size_t end = at;
+        bool lineBreak = false;
+        for (; end < text.size() && IsBlank(text[end]); ++end)
+            lineBreak = lineBreak || text[end] == L'\n' || text[end] == L'\r';
+        const bool join = lineBreak && at > 0 && end < text.size() && IsWide(text[at - 1]) &&
+                          IsWide(text[end]);
+        if (!join) joined.append(text, at, end - at);
+        at = end;
+    }
+    return joined;
 }
 
 void UseJapaneseLineBreaks(wxHtmlWindow& window) {

@@ -4,6 +4,8 @@
 // rules for the characters that may not start or end a line.
 #pragma once
 
+#include <string>
+
 class wxHtmlWindow;
 
 namespace kv {
@@ -14,7 +16,13 @@ namespace kv {
 // opening bracket. Latin words and numbers, and blanks, give no break of their own here.
 bool IsLineBreakAllowed(char32_t before, char32_t after);
 
-// Makes window parse its pages with the breaks of IsLineBreakAllowed. Called once, before the
+// text with every line break of its source that stands between two Japanese characters taken
+// out, together with the blanks around it: Japanese text runs on across the lines of its source
+// without the blank that a line break elsewhere stands for. Other blanks stay as they are.
+std::wstring JoinJapaneseLines(const std::wstring& text);
+
+// Makes window parse its pages with the breaks of IsLineBreakAllowed and the lines of
+// JoinJapaneseLines. Called once, before the
 // window shows its first page; the window keeps its standard fonts.
 void UseJapaneseLineBreaks(wxHtmlWindow& window);
 

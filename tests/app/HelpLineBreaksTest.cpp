@@ -73,4 +73,33 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Characters, HelpLineBreakTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+struct JoinCase {
+    const char* label;
+    std::wstring text;
+    std::wstring joined;
+};
+
+class JapaneseLinesTest : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(JapaneseLinesTest, RunOnAcrossTheSourceLines) {
+    EXPECT_EQ(kv::JoinJapaneseLines(GetParam().text), GetParam().joined);
+}
+
+const JoinCase kJoinCases[] = {
+    {"AfterFullStop", L"ツールです。\nリストに", L"ツールです。リストに"},
+    {"InASentence", L"チェックプラグインが\n規則に", L"チェックプラグインが規則に"},
+    {"WithBlanksAround", L"が \r\n\t 規則", L"が規則"},
+    {"SeveralLines", L"が\n\n規則", L"が規則"},
+    {"BlankWithoutLineBreak", L"が 規則", L"が 規則"},
+    {"LatinBefore", L"NC\nファイル", L"NC\nファイル"},
+    {"LatinAfter", L"ファイル\nNC", L"ファイル\nNC"},
+    {"LatinOnly", L"G01\nX10.", L"G01\nX10."},
+    {"AtTheStart", L"\nリスト", L"\nリスト"},
+    {"AtTheEnd", L"リスト\n", L"リスト\n"},
+    {"FullWidthPunctuation", L"（値）\n「設定」", L"（値）「設定」"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, JapaneseLinesTest, ::testing::ValuesIn(kJoinCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
