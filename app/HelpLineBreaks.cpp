@@ -1,5 +1,7 @@
 #include "app/HelpLineBreaks.h"
 
+#include <algorithm>
+
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
 #include <wx/html/winpars.h>
@@ -58,30 +60,50 @@ public:
         wxHtmlWinParser::InitParser(source);
         m_lastChar = 0;
         m_lastContainer = nullptr;
+        m_heldBlank.clear();
     }
 
 protected:
     void AddText(const wxString& source) override {
+        const bool sameContainer = GetContainer() == m_lastContainer;
+        std::wstring held;
+        if (sameContainer) held.swap(m_heldBlank);
+        m_heldBlank.clear();
         if (GetWhitespaceMode() != Whitespace_Normal) {
             wxHtmlWinParser::AddText(source);
             m_lastChar = 0;
             return;
         }
-        const wxString text = JoinJapaneseLines(source.ToStdWstring());
+        std::wstring text = source.ToStdWstring();
+        // Blanks alone right after a word would make a word of their own, which the layout may
+        // move onto a line of its own when the line before is full: at the end of a paragraph
+        // that shows as an empty line. They are held back and go in front of the next text of the
+        // same container, where they stand between two words; at the end of a container they are
+        // dropped.
+        const bool blanksOnly =
+            !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return IsBlank(c); });
+        if (blanksOnly && sameContainer && m_lastChar && !IsBlank(m_lastChar)) {
+            m_heldBlank = held + text;
+            return;
+        }
+        // Held blanks are joined with the character before them as one text would be.
+        text = held.empty()
+                   ? JoinJapaneseLines(text)
+                   : JoinJapaneseLines(wchar_t(m_lastChar) + held + text).substr(1);
         // A text that goes on in the container of the one before (after a tag such as <a> or <b>)
         // may break between the two.
-        char32_t before = GetContainer() == m_lastContainer ? m_lastChar : 0;
-        wxString::const_iterator run = text.begin();
-        for (wxString::const_iterator at = text.begin(); at != text.end(); ++at) {
-            const char32_t c = static_cast<char32_t>((*at).GetValue());
+        char32_t before = sameContainer ? m_lastChar : 0;
+        size_t run = 0;
+        for (size_t at = 0; at < text.size(); ++at) {
+            const char32_t c = static_cast<char32_t>(text[at]);
             if (before && IsLineBreakAllowed(before, c)) {
-                if (at != run) wxHtmlWinParser::AddText(wxString(run, at));
+                if (at != run) wxHtmlWinParser::AddText(text.substr(run, at - run));
                 AddBreakOpportunity();
                 run = at;
             }
             before = c;
         }
-        if (run != text.end()) wxHtmlWinParser::AddText(wxString(run, text.end()));
+        if (run != text.size()) wxHtmlWinParser::AddText(text.substr(run));
         m_lastChar = before;
         m_lastContainer = GetContainer();
     }
@@ -95,6 +117,7 @@ private:
 
     char32_t m_lastChar = 0;  // the last character of the text added so far
     const wxHtmlContainerCell* m_lastContainer = nullptr;  // the container that it went into
+    std::wstring m_heldBlank;  // blanks after it, not yet given to the standard parser
 };
 
 // wxHtmlWindow makes its parser itself and has no way to take another. A pointer to the protected

@@ -1,6 +1,8 @@
 // The help archive beside the program: every page can be found from the contents, and the contents
 // shown by the help window open the pages.
+#include <map>
 #include <set>
+#include <utility>
 
 #include <wx/frame.h>
 #include <wx/html/htmlcell.h>
@@ -9,6 +11,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include "app/HelpLineBreaks.h"
 #include "tests/app/ScreenCapture.h"
 #include "tests/app/ShellFixture.h"
 
@@ -212,5 +215,31 @@ INSTANTIATE_TEST_SUITE_P(Pages, HelpPageWrapTest,
                          [](const auto& info) {
                              return std::string(info.index == 0 ? "FirstPage" : "NcCode");
                          });
+
+// Blanks between two tags at the end of a list item stay off the lines of the page view: no line
+// shows nothing but blanks (an empty line in the item), at whatever width the item is laid out.
+TEST(HelpPageView, NoLineHoldsNothingButBlanks) {
+    wxFrame frame(nullptr, wxID_ANY, "Kavrel", wxDefaultPosition, wxSize(400, 300));
+    auto* page = new wxHtmlWindow(&frame);
+    kv::UseJapaneseLineBreaks(*page);
+    frame.Show();
+    page->SetPage(wxString(L"<ul><li>リストに入れた<a href=\"a.html\">ファイル</a>を<b>読み</b>\n"
+                           L"</li>\n<li>加工時間を計算します。</li></ul>"));
+    wxHtmlContainerCell* top = page->GetInternalRepresentation();
+    ASSERT_NE(top, nullptr);
+    for (int width = 60; width <= 300; ++width) {
+        top->Layout(width);
+        // The words of each line: the word cells of one container at one height.
+        std::map<std::pair<const wxHtmlCell*, int>, wxString> lines;
+        for (wxHtmlTerminalCellsInterator cell(top->GetFirstTerminal(), top->GetLastTerminal());
+             cell; ++cell) {
+            if (dynamic_cast<const wxHtmlWordCell*>(*cell))
+                lines[{cell->GetParent(), cell->GetPosY()}] += cell->ConvertToText(nullptr);
+        }
+        for (const auto& [where, text] : lines)
+            EXPECT_FALSE(text.Strip(wxString::both).empty())
+                << "a line of blanks at y " << where.second << " in a width of " << width;
+    }
+}
 
 }  // namespace
