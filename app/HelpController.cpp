@@ -1,7 +1,10 @@
 #include "app/HelpController.h"
 
 #include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
 #include <wx/notebook.h>
+
+#include "app/HelpLineBreaks.h"
 
 namespace kv {
 
@@ -20,6 +23,9 @@ wxNotebook* FindNotebook(wxWindow* window) {
 wxHtmlHelpFrame* HelpController::CreateHelpFrame(wxHtmlHelpData* data) {
     wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
     if (!frame) return frame;
+    if (wxHtmlHelpWindow* help = frame->GetHelpWindow()) {
+        if (wxHtmlWindow* page = help->GetHtmlWindow()) UseJapaneseLineBreaks(*page);
+    }
     // The pages of the contents, index and search tabs keep the small sizes that their controls
     // were created with until a page is first shown, and GTK allocates the index page before that:
     // its list would get less than the list's scroll bars need. Laying the pages out at the size of

@@ -93,14 +93,22 @@ void CKavrelView::OnOpenFile(wxCommandEvent&) {
     if (!item) return;
     // The folder and file name of a record never change, so they are read without the lock.
     const std::wstring path = kv::JoinRowPath(item->folder, item->fileName);
-    const std::vector<std::wstring> command = kv::BuildOpenFileCommand(OpenFileTool, path);
-    if (command.empty()) {
-        kv::ShowMessage(GetFrame(), L"テキストエディタが見つかりませんでした。");
-        return;
+    std::wstring program = OpenFileTool;
+    kv::AppStart start;
+    if (!OpenFileTool.empty()) {
+        start = RunProgram(kv::BuildOpenFileCommand(OpenFileTool, path)) == 1
+                    ? kv::AppStart::STARTED
+                    : kv::AppStart::CANNOT_START;
+    } else {
+        // The desktop's application for plain text: an NC file is a text file whatever its
+        // extension says.
+        start = kv::StartDefaultApplication("text/plain", path, program);
     }
-    if (RunProgram(command) != 1) {
-        kv::ShowMessage(GetFrame(), L"プログラムを起動できませんでした。\r\n" +
-                                        kv::PathForDisplay(command[0]));
+    if (start == kv::AppStart::NO_APPLICATION) {
+        kv::ShowMessage(GetFrame(), L"テキストエディタが見つかりませんでした。");
+    } else if (start == kv::AppStart::CANNOT_START) {
+        kv::ShowMessage(GetFrame(),
+                        L"プログラムを起動できませんでした。\r\n" + kv::PathForDisplay(program));
     }
 }
 

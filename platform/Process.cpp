@@ -1,9 +1,13 @@
 // Programs are started with posix_spawnp, without a shell. A detached thread waits for each child,
-// so no child is left as a zombie of this process however long it runs.
+// so no child is left as a zombie of this process however long it runs. The desktop's applications
+// are started by GIO, which reads the desktop entries and starts a terminal where one is asked for.
 #include "platform/Process.h"
 
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,6 +161,33 @@ bool StartProcess(const std::vector<std::wstring>& words) {
         // Without a thread the child is still running; it is reaped when this process ends.
     }
     return true;
+}
+
+AppStart StartDefaultApplication(const std::string& contentType, const std::wstring& path,
+                                 std::wstring& program) {
+    program.clear();
+    GAppInfo* app = g_app_info_get_default_for_type(contentType.c_str(), FALSE);
+    if (!app) return AppStart::NO_APPLICATION;
+    if (const char* executable = g_app_info_get_executable(app))
+        program = FromNativePath(executable);
+
+    bool started = false;
+    const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devNull >= 0 && G_IS_DESKTOP_APP_INFO(app)) {
+        GFile* file = g_file_new_for_path(ToNativePath(path).c_str());
+        char* uri = g_file_get_uri(file);
+        GList uris = {uri, nullptr, nullptr};
+        // Without G_SPAWN_DO_NOT_REAP_CHILD GIO leaves no child to wait for; it closes every
+        // descriptor beyond the three given.
+        started = g_desktop_app_info_launch_uris_as_manager_with_fds(
+                      G_DESKTOP_APP_INFO(app), &uris, nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                      nullptr, nullptr, nullptr, devNull, devNull, devNull, nullptr) != FALSE;
+        g_free(uri);
+        g_object_unref(file);
+    }
+    if (devNull >= 0) close(devNull);
+    g_object_unref(app);
+    return started ? AppStart::STARTED : AppStart::CANNOT_START;
 }
 
 void SetProcessArguments(int argc, char** argv) {

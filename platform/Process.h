@@ -19,6 +19,22 @@ bool StartProcess(const std::wstring& commandLine);
 // The same with the words given: the program first, then its arguments, each passed unchanged.
 bool StartProcess(const std::vector<std::wstring>& words);
 
+// How a start of the desktop's application for a kind of file ended.
+enum class AppStart {
+    STARTED,
+    NO_APPLICATION,  // the desktop knows no application for the kind of file
+    CANNOT_START,    // it knows one, but the application cannot be started
+};
+
+// Starts the desktop's default application for files of contentType (a MIME type such as
+// "text/plain") on the file at path, the way the desktop starts it: an application that asks for a
+// terminal runs in the desktop's terminal. The path reaches the application as one argument, and
+// the application gets none of this process's descriptors: its standard input, output and error
+// are /dev/null. program receives the name of the application's program, empty when there is no
+// application. As for StartProcess, no child is left behind as a zombie.
+AppStart StartDefaultApplication(const std::string& contentType, const std::wstring& path,
+                                 std::wstring& program);
+
 // Records the process's arguments; called once from main.
 void SetProcessArguments(int argc, char** argv);
 // The recorded arguments, the program first, each as it was given (those of /proc/self/cmdline

@@ -15,7 +15,6 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 #include <wx/textctrl.h>
-#include <wx/mimetype.h>
 #include <wx/utils.h>
 
 #include "app/DialogOption.h"
@@ -454,72 +453,11 @@ TEST_F(ViewCommandsTest, OpenFileTellsTheUserWhenTheToolCannotStart) {
     EXPECT_EQ(Messages(L"プログラムを起動できませんでした。\r\n/nonexistent/tool"), 1);
 }
 
-// The desktop's data as the MIME types manager reads it: a folder of the test's own for the user's
-// data and one for the system's, read again at once; the manager's own state comes back after.
-class DesktopData {
-public:
-    DesktopData(const std::string& home, const std::string& dirs) {
-        Keep("XDG_DATA_HOME", home);
-        Keep("XDG_DATA_DIRS", dirs);
-        Reload();
-    }
-    ~DesktopData() {
-        for (const auto& [name, value] : m_old) {
-            if (value.second) setenv(name.c_str(), value.first.c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-        Reload();
-    }
-
-private:
-    void Keep(const std::string& name, const std::string& value) {
-        const char* old = std::getenv(name.c_str());
-        m_old.emplace_back(name, std::make_pair(std::string(old ? old : ""), old != nullptr));
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    static void Reload() {
-        wxTheMimeTypesManager->ClearData();
-        wxTheMimeTypesManager->Initialize();
-    }
-    std::vector<std::pair<std::string, std::pair<std::string, bool>>> m_old;
-};
-
-// Without a tool the file opens in the application that the desktop gives plain text, whatever
-// the file's extension; the path reaches it unchanged, quotes and all.
-TEST_F(ViewCommandsTest, OpenFileWithoutAToolUsesTheDesktopsTextEditor) {
-    files->Write(L"nc dir/a \"b\" $c.nc");
-    View().InsertFileItem(files->Path(L"nc dir/a \"b\" $c.nc"));
-    const std::wstring out = files->Path(L"opened.txt");
-    RecorderScript(*files, L"bin/kvtexteditor", out);
-    files->Write(L"home/applications/kvtexteditor.desktop",
-                 "[Desktop Entry]\nType=Application\nName=Text editor\n"
-                 "MimeType=text/plain;\nExec=kvtexteditor --new-window %f\n");
-    files->Folder(L"system");
-    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (kv::ToNativePath(files->Path(L"bin")) + ":" + oldPath).c_str(), 1);
-    {
-        DesktopData desktop(kv::ToNativePath(files->Path(L"home")),
-                            kv::ToNativePath(files->Path(L"system")));
-        Select({0});
-        Command(ID_OPEN_FILE);
-    }
-    setenv("PATH", oldPath.c_str(), 1);
-    ASSERT_TRUE(RunUntil([&] { return kv::PathExists(out); }));
-    EXPECT_EQ(kvtest::ReadFileBytes(out),
-              "--new-window\n" + kv::ToNativePath(files->Path(L"nc dir/a \"b\" $c.nc")) + "\n");
-    EXPECT_TRUE(requests.empty());
-}
-
+// The binary's desktop knows no application for plain text.
 TEST_F(ViewCommandsTest, OpenFileTellsTheUserWhenNoTextEditorIsKnown) {
     FillRows(1);
-    files->Folder(L"home");
-    files->Folder(L"system");
-    {
-        DesktopData desktop(kv::ToNativePath(files->Path(L"home")),
-                            kv::ToNativePath(files->Path(L"system")));
-        Select({0});
-        Command(ID_OPEN_FILE);
-    }
+    Select({0});
+    Command(ID_OPEN_FILE);
     EXPECT_EQ(Messages(L"テキストエディタが見つかりませんでした。"), 1);
 }
 

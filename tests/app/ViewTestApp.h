@@ -1,38 +1,13 @@
-// The application object of a GUI test binary that works the program's real frame and view: the
-// program as /opt/kavrel/Kavrel, without plug-ins, with its settings in a folder of its own.
-// Include this header in one source file of the binary only: it defines the binary's
-// CreateGuiTestApp (see GuiTestMain.h).
+// The application object of a GUI test binary that works the program's real frame and view (see
+// ViewTestSupport.h), on a desktop of its own that knows no applications, so that nothing of the
+// machine's desktop is started. Include this header in one source file of the binary only: it
+// defines the binary's CreateGuiTestApp (see GuiTestMain.h).
 #pragma once
 
-#include <string>
-
-#include <wx/docview.h>
-
-#include "app/KavrelApp.h"
-#include "app/KavrelView.h"
-#include "platform/Process.h"
-#include "tests/app/GuiTestMain.h"
-#include "tests/support/TempFolder.h"
-
-namespace {
-
-// Holds the settings file; lives as long as the test binary.
-kvtest::TempFolder& Tmp() {
-    static kvtest::TempFolder folder;
-    return folder;
-}
-
-// The view of the program's document.
-CKavrelView& View() {
-    return *wxDynamicCast(kv::GetKavrelApp()->GetDocManager()->GetCurrentView(), CKavrelView);
-}
-
-}  // namespace
+#include "tests/app/ViewTestSupport.h"
+#include "tests/support/TestDesktop.h"
 
 wxAppConsole* CreateGuiTestApp() {
-    static std::string program = "/opt/kavrel/Kavrel";
-    static char* argv[] = {program.data(), nullptr};
-    kv::SetProcessArguments(1, argv);
-    CKavrelView::SetStartupPaths(Tmp().Path(L"settings.ini"), Tmp().Path(L"no-plugins"));
-    return new CKavrelApp;
+    static kvtest::TestDesktop desktop(false);
+    return NewViewTestApp();
 }
