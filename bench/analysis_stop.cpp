@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -60,6 +61,26 @@ double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// A worker started with params on the one row folder/name.
+struct OneRowRun {
+    OneRowRun(const std::filesystem::path& folder, const wchar_t* name, AnalysisParams params)
+        : item(kv::AnsiToWide(folder.string()), name,
+               static_cast<int>(params.pluginEntries.size())),
+          list(&item),
+          worker(WithList(std::move(params), &list)) {
+        worker.Start();
+    }
+
+    static AnalysisParams WithList(AnalysisParams params, IAnalysisListWindow* list) {
+        params.listWindow = list;
+        return params;
+    }
+
+    AnalyzeItem item;
+    OneRowList list;
+    CThreadControlAnalyzeAllItem worker;
+};
+
 struct PauseResults {
     double worst = 0;
     bool allWaiting = true;
@@ -73,13 +94,10 @@ void PauseAtMoments(const std::filesystem::path& folder, const wchar_t* name,
                     AnalysisParams params, const char* what, const std::vector<double>& atMs,
                     bool analysedAllowed, PauseResults& results) {
     for (double at : atMs) {
-        AnalyzeItem item(kv::AnsiToWide(folder.string()), name,
-                         static_cast<int>(params.pluginEntries.size()));
-        OneRowList list(&item);
-        params.listWindow = &list;
-        CThreadControlAnalyzeAllItem worker(params);
-        worker.Start();
-        list.fetched.Wait(kv::WAIT_INFINITE);
+        OneRowRun run(folder, name, params);
+        AnalyzeItem& item = run.item;
+        CThreadControlAnalyzeAllItem& worker = run.worker;
+        run.list.fetched.Wait(kv::WAIT_INFINITE);
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(at));
         // The thread's own end is timed by a watcher, the stop as the view sees it here.
         std::atomic<bool> watching{true};
@@ -115,15 +133,10 @@ void PauseAtMoments(const std::filesystem::path& folder, const wchar_t* name,
 // for its redraw.
 double WorkerAnalysisMs(const std::filesystem::path& folder, const wchar_t* name,
                         AnalysisParams params) {
-    AnalyzeItem item(kv::AnsiToWide(folder.string()), name,
-                     static_cast<int>(params.pluginEntries.size()));
-    OneRowList list(&item);
-    params.listWindow = &list;
-    CThreadControlAnalyzeAllItem worker(params);
-    worker.Start();
-    while (worker.GetExitCode() == kv::STILL_ACTIVE)
+    OneRowRun run(folder, name, params);
+    while (run.worker.GetExitCode() == kv::STILL_ACTIVE)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return Milliseconds(list.redrawnAt - list.fetchedAt);
+    return Milliseconds(run.list.redrawnAt - run.list.fetchedAt);
 }
 
 // Pauses at each fraction of spanMs.

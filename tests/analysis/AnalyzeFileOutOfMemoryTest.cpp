@@ -1,17 +1,11 @@
 // Out of memory anywhere in the analysis of one file: the row ends "解析失敗" with nothing else
 // written, all that the analysis held is released, and the worker goes on with the next row.
-// This binary replaces the global allocation functions with versions that can be told to fail
-// the n-th call from now, or every call for at least a given size, and that count live
-// allocations. The checks are stand-ins that take nothing from operator new, so that every
-// failure is the host's own.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+// This binary replaces the global allocation functions with the failing ones of
+// tests/support/FailingNew.h. The checks are stand-ins that take nothing from operator new, so
+// that every failure is the host's own.
 #include <dirent.h>
 
-#include <atomic>
 #include <clocale>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,43 +14,14 @@
 #include "analysis/ThreadControl.h"
 #include "platform/Encoding.h"
 #include "tests/analysis/AnalysisTestSupport.h"
+#include "tests/support/FailingNew.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-// Calls left before the next one fails; negative: never fail.
-std::atomic<long> g_countdown{-1};
-// Every allocation of at least this many bytes fails; 0: none.
-std::atomic<size_t> g_failFrom{0};
-// Allocations made by operator new and not yet released by operator delete.
-std::atomic<long> g_liveNews{0};
-
-bool ShouldFail(size_t size) {
-    if (g_failFrom != 0 && size >= g_failFrom) return true;
-    long left = g_countdown.load();
-    while (left >= 0 && !g_countdown.compare_exchange_weak(left, left - 1)) {
-    }
-    return left == 0;
-}
-
-}  // namespace
-
-void* operator new(size_t size) {
-    if (ShouldFail(size)) throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1)) {
-        ++g_liveNews;
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    if (p) --g_liveNews;
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-
-namespace {
-
+using kvtest::g_liveNews;
+using kvtest::g_newCountdown;
+using kvtest::g_newFailFrom;
 using kvtest::StandInCheck;
 using kvtest::TempFolder;
 
@@ -76,8 +41,8 @@ protected:
         params.pluginEntries = {StandInCheck::Entry(L"微小送り速度"), StandInCheck::Entry(L"二")};
     }
     void TearDown() override {
-        g_countdown = -1;
-        g_failFrom = 0;
+        g_newCountdown = -1;
+        g_newFailFrom = 0;
     }
 
     AnalyzeItem* NewItem(const std::wstring& name) const {
@@ -109,10 +74,10 @@ TEST_F(AnalyzeFileOutOfMemory, AnyFailedAllocationEndsTheRowAndReleasesEverythin
         std::unique_ptr<AnalyzeItem> item(NewItem(L"g.nc"));
         const long live = g_liveNews;
         const int descriptors = OpenDescriptors();
-        g_countdown = n;
+        g_newCountdown = n;
         const int result = AnalyzeFile(params, item.get());
-        reached = g_countdown < 0;
-        g_countdown = -1;
+        reached = g_newCountdown < 0;
+        g_newCountdown = -1;
         if (result == 1) {
             EXPECT_EQ(item->status, std::wstring(kStatusAnalyzed));
             EXPECT_EQ(item->hits[1], (std::vector<uint32_t>{0, 1, 2, 3}));
@@ -144,13 +109,13 @@ TEST_F(AnalyzeFileOutOfMemory, RunGoesOnWithTheNextRow) {
     params.listWindow = &list;
     // The reader's largest allocation is the block array of 560 KB; the detail of the large
     // program grows beyond 1 MB.
-    g_failFrom = 1 << 20;
+    g_newFailFrom = 1 << 20;
     {
         CThreadControlAnalyzeAllItem worker(params);
         worker.Start();
         ASSERT_TRUE(list.endMessageShown.Wait(20000));
     }
-    g_failFrom = 0;
+    g_newFailFrom = 0;
     EXPECT_EQ(list.rows[0]->status, std::wstring(kStatusParseFailed));
     EXPECT_TRUE(list.rows[0]->detail.empty());
     for (const auto& hits : list.rows[0]->hits) EXPECT_TRUE(hits.empty());

@@ -1,10 +1,10 @@
 // Out of memory while a block is made: the read ends with -1 and an empty program, and nothing
-// stays allocated. This binary replaces the global allocation functions and the text duplication
-// with versions that can be told to fail the n-th call from now and that count live allocations.
-// The replaced allocation functions pair malloc with free themselves.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// stays allocated. This binary replaces the global allocation functions with the failing ones of
+// tests/support/FailingNew.h, and the text duplication with one that can be told to fail the n-th
+// call from now.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,39 +14,21 @@
 
 #include "TestFiles.h"
 #include "model/NcReader.h"
+#include "tests/support/FailingNew.h"
 
 namespace {
 
-// Calls left before the next one fails; negative: never fail.
-long g_newCountdown = -1;
-long g_dupCountdown = -1;
-// Allocations made by operator new and not yet released by operator delete.
-long g_liveNews = 0;
+using kvtest::g_liveNews;
+using kvtest::g_newCountdown;
 
-bool ShouldFail(long& countdown) {
-    if (countdown < 0) return false;
-    return countdown-- == 0;
-}
+// Calls to strdup left before the next one fails; negative: never fail.
+std::atomic<long> g_dupCountdown{-1};
 
 }  // namespace
 
-void* operator new(size_t size) {
-    if (ShouldFail(g_newCountdown)) throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1)) {
-        ++g_liveNews;
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    if (p) --g_liveNews;
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-
 // The block text copy goes through strdup; this definition takes its place in this binary.
 extern "C" char* strdup(const char* s) noexcept {
-    if (ShouldFail(g_dupCountdown)) return nullptr;
+    if (kvtest::CountDownToFailure(g_dupCountdown)) return nullptr;
     const size_t n = std::strlen(s) + 1;
     char* copy = static_cast<char*>(std::malloc(n));
     if (copy) std::memcpy(copy, s, n);
