@@ -73,9 +73,6 @@ bool GivenUp(WorkerLink* link) {
 
 bool StopRequested() { return ContinueCallback(0, 0) == 0; }
 
-// The counts handed to the continue check are 32-bit.
-int32_t CheckCount(size_t n) { return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n); }
-
 // A detail section asks for a stop before every this many lines.
 constexpr size_t kStopTestLines = 4096;
 

@@ -26,35 +26,13 @@
 #include "analysis/AnalyzeItem.h"
 #include "analysis/PluginHost.h"
 #include "analysis/ThreadControl.h"
+#include "bench/BenchSupport.h"
 #include "platform/Encoding.h"
 #include "platform/Heap.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A feed given by a macro variable reads 0, and the check of small feed rates flags every move
-// after it. comment follows every move.
-void WriteFlaggedProgram(const std::filesystem::path& path, long lines, const std::string& comment) {
-    std::ofstream out(path, std::ios::binary);
-    out << "G01 Z-1. F#101\n";
-    for (long i = 1; i < lines; ++i)
-        out << ((i & 1) ? "X1.234 Y5.678 Z-1.005" : "X2.468 Y6.912 Z-1.005") << comment << "\n";
-}
-
-class Rows : public IAnalysisListWindow {
-public:
-    explicit Rows(std::vector<AnalyzeItem*> rows) : m_rows(std::move(rows)) {}
-    int GetItemCount() override { return static_cast<int>(m_rows.size()); }
-    AnalyzeItem* GetItemData(int row) override {
-        return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[row] : nullptr;
-    }
-    void PostRedrawItems(int, int) override {}
-    void ShowEndMessage(std::shared_ptr<kv::ManualResetEvent> closed) override { closed->Set(); }
-
-private:
-    std::vector<AnalyzeItem*> m_rows;
-};
 
 // Analyses folder/name and prints what its detail text costs.
 void ShowDetailCost(const std::filesystem::path& folder, const wchar_t* name, const char* what,
@@ -88,7 +66,7 @@ int RunLimited(const std::filesystem::path& folder, const std::vector<std::wstri
         for (const std::wstring& name : names)
             items.push_back(new AnalyzeItem(kv::AnsiToWide(folder.string()), name,
                                             static_cast<int>(plugins.size())));
-        Rows rows(items);
+        kvbench::Rows rows(items);
         AnalysisParams params;
         params.listWindow = &rows;
         params.pluginEntries = plugins;
@@ -136,9 +114,9 @@ int main(int argc, char** argv) {
     LoadPluginsFrom(kv::AnsiToWide(std::string(KV_BUILD_DIR) + "/plugins"), plugins);
     std::printf("%zu checks\n", plugins.size());
 
-    WriteFlaggedProgram(folder / "ascii.nc", 1000000, "");
+    kvbench::WriteFlaggedProgram(folder / "ascii.nc", 1000000);
     ShowDetailCost(folder, L"ascii.nc", "1,000,000 flagged ASCII lines", plugins);
-    WriteFlaggedProgram(folder / "japanese.nc", 1000000, u8" (仕上げ)");
+    kvbench::WriteFlaggedProgram(folder / "japanese.nc", 1000000, u8" (仕上げ)");
     ShowDetailCost(folder, L"japanese.nc", "1,000,000 flagged lines with a Japanese comment",
                    plugins);
     std::filesystem::remove(folder / "ascii.nc");
@@ -147,7 +125,7 @@ int main(int argc, char** argv) {
     std::ofstream(folder / "small.nc", std::ios::binary) << "G01 X1. F100\nX2.\n";
     int limited = 0;
     for (const long lines : {limitedLines, exhaustingLines}) {
-        WriteFlaggedProgram(folder / "large.nc", lines, "");
+        kvbench::WriteFlaggedProgram(folder / "large.nc", lines);
         std::printf("%ld flagged lines (%.0f MB), then a small program:\n", lines,
                     static_cast<double>(std::filesystem::file_size(folder / "large.nc")) / 1e6);
         const int result = RunLimited(folder, {L"large.nc", L"small.nc"}, plugins, 1800000);

@@ -19,6 +19,7 @@
 #include "analysis/AnalyzeItem.h"
 #include "analysis/PluginHost.h"
 #include "analysis/ThreadControl.h"
+#include "bench/BenchSupport.h"
 #include "platform/Encoding.h"
 #include "platform/Heap.h"
 
@@ -33,23 +34,6 @@ double ResidentMb() {
     statm >> size >> resident;
     return static_cast<double>(resident * ::sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
-
-class Rows : public IAnalysisListWindow {
-public:
-    explicit Rows(std::vector<AnalyzeItem*> rows) : m_rows(std::move(rows)) {}
-    int GetItemCount() override { return static_cast<int>(m_rows.size()); }
-    AnalyzeItem* GetItemData(int row) override {
-        if (row == 2) thirdFetched.Set();
-        return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_rows[row] : nullptr;
-    }
-    void PostRedrawItems(int, int) override {}
-    void ShowEndMessage(std::shared_ptr<kv::ManualResetEvent> closed) override { closed->Set(); }
-
-    kv::ManualResetEvent thirdFetched;
-
-private:
-    std::vector<AnalyzeItem*> m_rows;
-};
 
 // The bytes that a record holds beyond its own size: its strings and hit lists.
 double RecordMb(const AnalyzeItem& item) {
@@ -68,7 +52,11 @@ void Run(const std::filesystem::path& folder, const std::vector<PluginEntry>& pl
                                         L"f" + std::to_wstring(i) + L".nc",
                                         static_cast<int>(plugins.size())));
     }
-    Rows rows(items);
+    kvbench::Rows rows(items);
+    kv::ManualResetEvent thirdFetched;
+    rows.onFetch = [&](int row) {
+        if (row == 2) thirdFetched.Set();
+    };
     AnalysisParams params;
     params.listWindow = &rows;
     params.pluginEntries = plugins;
@@ -87,7 +75,7 @@ void Run(const std::filesystem::path& folder, const std::vector<PluginEntry>& pl
         CThreadControlAnalyzeAllItem worker(params);
         worker.Start();
         if (stopInTheThird) {
-            rows.thirdFetched.Wait(kv::WAIT_INFINITE);
+            thirdFetched.Wait(kv::WAIT_INFINITE);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             worker.Stop();
         } else {

@@ -26,6 +26,7 @@
 
 #include "analysis/AnalyzeFile.h"
 #include "analysis/ThreadControl.h"
+#include "bench/BenchSupport.h"
 #include "model/NcMetrics.h"
 #include "model/NcProgram.h"
 #include "model/NcReader.h"
@@ -262,17 +263,11 @@ int main(int argc, char** argv) {
     std::filesystem::remove(large);
     bool met = results.worst <= 110.0 && results.allWaiting && results.noneGivenUp;
 
-    // A feed given by a macro variable reads 0, and every move after it is flagged by the check
-    // of small feed rates.
+    // A program whose every move is flagged by the check of small feed rates.
     std::vector<PluginEntry> plugins;
     LoadPluginsFrom(kv::AnsiToWide(std::string(KV_BUILD_DIR) + "/plugins"), plugins);
     const std::filesystem::path flagged = folder / "flagged.nc";
-    {
-        std::ofstream out(flagged, std::ios::binary);
-        out << "G01 Z-1. F#101\n";
-        for (long i = 1; i < flaggedLines; ++i)
-            out << ((i & 1) ? "X1.234 Y5.678 Z-1.005\n" : "X2.468 Y6.912 Z-1.005\n");
-    }
+    kvbench::WriteFlaggedProgram(flagged, flaggedLines);
     AnalysisParams params;
     params.pluginEntries = plugins;
     std::vector<Phase> phases = TimePhases(flagged.string(), plugins, params.speedBound);

@@ -24,10 +24,6 @@ constexpr double kTwoPi = 2.0 * M_PI;
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-// The counts handed to the continue check are 32-bit; a file of more pieces than that reports the
-// largest count.
-int32_t CheckCount(long long n) { return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n); }
-
 // The modal state that the reader carries from piece to piece.
 struct ReaderState {
     NcPoint position;     // after the words read so far

@@ -17,6 +17,11 @@ extern std::shared_ptr<kv::ManualResetEvent> g_stopEvent;
 // about to be read and the number of lines counted) do not change the answer.
 int ContinueCallback(int32_t lineIndex, int32_t lineCount);
 
+// A count as ContinueCallback takes it: 32-bit, a larger count held at the largest.
+inline int32_t CheckCount(unsigned long long n) {
+    return n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+}
+
 // The event that ContinueCallback asks on the calling thread: its own (see ThreadStopEvent), else
 // that of g_stopEvent; null when there is none. A pass that shares its work out among threads
 // hands it to them, so that every part stops with the thread that began the pass.

@@ -148,9 +148,11 @@ wchar_t DecodeCp932Char(const unsigned char* s, size_t len) {
     return static_cast<wchar_t>(kReplacement);
 }
 
-// Decodes s[from..to) as UTF-8 into out. False, with out holding part of the text, when those
-// bytes are not well-formed UTF-8 throughout.
-bool AppendUtf8Text(const unsigned char* s, size_t from, size_t to, std::wstring& out) {
+// Decodes s[from..to) as UTF-8 onto out. A byte that starts no well-formed sequence becomes
+// U+FFFD when replace is set; otherwise the decoding ends there with false, out holding part of
+// the text.
+bool AppendUtf8Text(const unsigned char* s, size_t from, size_t to, bool replace,
+                    std::wstring& out) {
     for (size_t k = from; k < to;) {
         if (s[k] < 0x80) {
             out += static_cast<wchar_t>(s[k++]);
@@ -158,9 +160,9 @@ bool AppendUtf8Text(const unsigned char* s, size_t from, size_t to, std::wstring
         }
         char32_t cp;
         const size_t len = DecodeUtf8(s, to, k, &cp);
-        if (len == 0) return false;
-        out += static_cast<wchar_t>(cp);
-        k += len;
+        if (len == 0 && !replace) return false;
+        out += static_cast<wchar_t>(len ? cp : kReplacement);
+        k += len ? len : 1;
     }
     return true;
 }
@@ -214,20 +216,9 @@ void AppendUtf8(std::string& out, const std::wstring& text) {
 }
 
 std::wstring Utf8ToWide(const std::string& text) {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
     std::wstring out;
-    out.reserve(n);
-    for (size_t i = 0; i < n;) {
-        if (s[i] < 0x80) {
-            out += static_cast<wchar_t>(s[i++]);
-            continue;
-        }
-        char32_t cp = 0;
-        const size_t len = DecodeUtf8(s, n, i, &cp);
-        out += static_cast<wchar_t>(len ? cp : kReplacement);
-        i += len ? len : 1;
-    }
+    out.reserve(text.size());
+    AppendUtf8Text(reinterpret_cast<const unsigned char*>(text.data()), 0, text.size(), true, out);
     return out;
 }
 
@@ -242,7 +233,7 @@ std::wstring AnsiToWide(const std::string& text, unsigned cut) {
     size_t head, tail;
     FindCutFragments(s, n, cut, &head, &tail);
     if (head) out += static_cast<wchar_t>(kReplacement);
-    if (AppendUtf8Text(s, head, n - tail, out)) {
+    if (AppendUtf8Text(s, head, n - tail, false, out)) {
         if (tail) out += static_cast<wchar_t>(kReplacement);
         return out;
     }
